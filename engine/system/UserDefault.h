@@ -16,6 +16,11 @@ public:
     // Closes the current store and opens the file at path (tests and the headless runner).
     // An empty path reopens the default file in the writable directory on next use.
     static void resetInstance(const std::string& path = "");
+    // A store of its own on the file at path, apart from the shared instance (tools, tests and
+    // benchmarks that need two stores or one per process). Never null; check isOpen().
+    static std::unique_ptr<UserDefault> openFile(const std::string& path);
+    // The file name of the default store inside the writable directory.
+    static constexpr const char* kDefaultFileName = "UserDefault.sqlite";
 
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -40,6 +45,8 @@ public:
     // False when the store could not be opened; reads then give defaults and writes are dropped
     // with a log line.
     bool isOpen() const;
+    // The file this store was opened on.
+    const std::string& path() const;
 
     ~UserDefault();
     UserDefault(const UserDefault&) = delete;

@@ -1,0 +1,315 @@
+// One SQLite table kv(key, type, value) in WAL mode with synchronous=NORMAL.
+//
+// Why these settings: in WAL mode a commit appends the transaction to the -wal file and returns
+// once write() has handed it to the kernel. A killed or crashed process cannot lose what the
+// kernel already holds, so every acknowledged set survives a process crash, and SQLite replays
+// or ignores the WAL tail on the next open, so the file is never left torn. Only a power cut or
+// kernel crash can drop the last few commits (never corrupt the file); synchronous=FULL would
+// close that gap with an fsync per set, which on phone flash costs milliseconds on the main
+// thread for every coin counted. The player's record is worth a crash-proof store, not a stall.
+//
+// Statements are prepared once and kept; keys and values are always bound as parameters.
+#include "engine/system/UserDefault.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/system/FileUtils.h"
+
+namespace qv {
+namespace {
+
+// Type codes as stored in the type column; fixed numbers, never the enum's order.
+constexpr int kStoredInt = 1;
+constexpr int kStoredBool = 2;
+constexpr int kStoredString = 3;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+constexpr const char* kSelect = "SELECT type, value FROM kv WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
+constexpr const char* kAll = "SELECT key, type, value FROM kv ORDER BY key";
+
+// Resets a statement whatever way the step ended, so it is ready for the next call.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+    ~StatementUse() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
+int bindKey(sqlite3_stmt* s, const std::string& key) {
+    return sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+std::string columnText(sqlite3_stmt* s, int col) {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
+    const int n = sqlite3_column_bytes(s, col);
+    return p && n > 0 ? std::string(p, static_cast<size_t>(n)) : std::string{};
+}
+
+}  // namespace
+
+struct UserDefault::Impl {
+    std::string path;
+    std::mutex mutex;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* all = nullptr;
+
+    ~Impl() { close(); }
+
+    void close() {
+        for (sqlite3_stmt** s : {&select, &upsert, &remove, &all}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    bool fail(const char* what) {
+        QV_LOG("UserDefault: cannot open store %s: %s (%s); values read as defaults and writes are dropped",
+               path.c_str(), what, db ? sqlite3_errmsg(db) : "no connection");
+        close();
+        return false;
+    }
+
+    bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    bool prepare(const char* sql, sqlite3_stmt** out) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+    }
+
+    bool open() {
+        if (path.empty()) {
+            QV_LOG("UserDefault: cannot open store: empty path; values read as defaults and writes are dropped");
+            return false;
+        }
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) return fail("open failed");
+        // SQLite quietly falls back to read-only for a write-protected file; a store that
+        // cannot take writes would lose every change the game makes, so refuse it outright.
+        if (sqlite3_db_readonly(db, "main") == 1) return fail("file is read-only");
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+
+        // Everything is checked before anything is written, so a file that is not our store
+        // (not a database, or another program's kv table) is left exactly as it was.
+        sqlite3_stmt* probe = nullptr;
+        if (!prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &probe))
+            return fail("not a usable database");
+        const int found = sqlite3_step(probe);
+        sqlite3_finalize(probe);
+        if (found != SQLITE_ROW && found != SQLITE_DONE) return fail("not a usable database");
+        if (found == SQLITE_ROW && !prepareAll()) return fail("the kv table has an unexpected shape");
+
+        sqlite3_stmt* mode = nullptr;
+        std::string journal;
+        if (prepare("PRAGMA journal_mode=WAL", &mode) && sqlite3_step(mode) == SQLITE_ROW)
+            journal = columnText(mode, 0);
+        sqlite3_finalize(mode);
+        if (journal != "wal") return fail("WAL journal mode unavailable");
+        if (!exec("PRAGMA synchronous=NORMAL")) return fail("cannot set synchronous mode");
+
+        if (found == SQLITE_DONE && (!exec(kSchema) || !prepareAll())) return fail("cannot create the kv table");
+        return true;
+    }
+
+    bool prepareAll() {
+        return prepare(kSelect, &select) && prepare(kUpsert, &upsert) && prepare(kDelete, &remove) &&
+               prepare(kAll, &all);
+    }
+
+    // Runs the select for key; calls onRow(type, stmt) when found. False when missing or failed.
+    template <typename F>
+    bool find(const std::string& key, F&& onRow) {
+        if (!select) return false;
+        StatementUse use(select);
+        bindKey(select, key);
+        const int rc = sqlite3_step(select);
+        if (rc == SQLITE_ROW) {
+            onRow(sqlite3_column_int(select, 0), select);
+            return true;
+        }
+        if (rc != SQLITE_DONE) QV_LOG("UserDefault: cannot read key '%s': %s", key.c_str(), sqlite3_errmsg(db));
+        return false;
+    }
+
+    // Binds key and type; bindValue binds parameter 3.
+    template <typename F>
+    void put(const std::string& key, int type, F&& bindValue) {
+        if (!upsert) {
+            QV_LOG("UserDefault: store not open, dropping write of key '%s'", key.c_str());
+            return;
+        }
+        StatementUse use(upsert);
+        bindKey(upsert, key);
+        sqlite3_bind_int(upsert, 2, type);
+        bindValue(upsert);
+        if (sqlite3_step(upsert) != SQLITE_DONE)
+            QV_LOG("UserDefault: cannot write key '%s': %s", key.c_str(), sqlite3_errmsg(db));
+    }
+};
+
+namespace {
+struct SharedSlot {
+    std::mutex mutex;
+    std::unique_ptr<UserDefault> store;
+    std::string path;  // empty: the default file in the writable directory
+};
+SharedSlot& shared() {
+    static SharedSlot slot;
+    return slot;
+}
+}  // namespace
+
+UserDefault& UserDefault::getInstance() {
+    SharedSlot& slot = shared();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    if (!slot.store) {
+        const std::string path =
+            slot.path.empty() ? FileUtils::getInstance().getWritablePath() + kDefaultFileName : slot.path;
+        slot.store.reset(new UserDefault(path));
+    }
+    return *slot.store;
+}
+
+void UserDefault::resetInstance(const std::string& path) {
+    SharedSlot& slot = shared();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.store.reset();
+    slot.path = path;
+    if (!path.empty()) slot.store.reset(new UserDefault(path));
+}
+
+std::unique_ptr<UserDefault> UserDefault::openFile(const std::string& path) {
+    return std::unique_ptr<UserDefault>(new UserDefault(path));
+}
+
+UserDefault::UserDefault(const std::string& path) : impl_(std::make_unique<Impl>()) {
+    impl_->path = path;
+    impl_->open();
+}
+
+UserDefault::~UserDefault() = default;
+
+bool UserDefault::isOpen() const { return impl_->db != nullptr; }
+
+const std::string& UserDefault::path() const { return impl_->path; }
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    int result = defaultValue;
+    impl_->find(key, [&](int type, sqlite3_stmt* s) {
+        if (type != kStoredInt || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
+        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v < INT_MIN || v > INT_MAX) {
+            QV_LOG("UserDefault: value of key '%s' is out of int range; using the default", key.c_str());
+            return;
+        }
+        result = static_cast<int>(v);
+    });
+    return result;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    bool result = defaultValue;
+    impl_->find(key, [&](int type, sqlite3_stmt* s) {
+        if (type == kStoredBool && sqlite3_column_type(s, 1) == SQLITE_INTEGER)
+            result = sqlite3_column_int64(s, 1) != 0;
+    });
+    return result;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::string result = defaultValue;
+    impl_->find(key, [&](int type, sqlite3_stmt* s) {
+        if (type == kStoredString && sqlite3_column_type(s, 1) == SQLITE_TEXT) result = columnText(s, 1);
+    });
+    return result;
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->put(key, kStoredInt, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->put(key, kStoredBool, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value ? 1 : 0); });
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->put(key, kStoredString, [&](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+bool UserDefault::hasKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->find(key, [](int, sqlite3_stmt*) {});
+}
+
+void UserDefault::deleteKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->remove) {
+        QV_LOG("UserDefault: store not open, dropping delete of key '%s'", key.c_str());
+        return;
+    }
+    StatementUse use(impl_->remove);
+    bindKey(impl_->remove, key);
+    if (sqlite3_step(impl_->remove) != SQLITE_DONE)
+        QV_LOG("UserDefault: cannot delete key '%s': %s", key.c_str(), sqlite3_errmsg(impl_->db));
+}
+
+std::vector<UserDefault::Entry> UserDefault::allEntries() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::vector<Entry> out;
+    sqlite3_stmt* s = impl_->all;
+    if (!s) return out;
+    StatementUse use(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Entry e;
+        e.key = columnText(s, 0);
+        const int type = sqlite3_column_int(s, 1);
+        const int valueType = sqlite3_column_type(s, 2);
+        if (type == kStoredInt && valueType == SQLITE_INTEGER) {
+            e.type = Type::Int;
+            e.text = std::to_string(sqlite3_column_int64(s, 2));
+        } else if (type == kStoredBool && valueType == SQLITE_INTEGER) {
+            e.type = Type::Bool;
+            e.text = sqlite3_column_int64(s, 2) != 0 ? "true" : "false";
+        } else if (type == kStoredString && valueType == SQLITE_TEXT) {
+            e.type = Type::String;
+            e.text = columnText(s, 2);
+        } else {
+            QV_LOG("UserDefault: skipping key '%s' with unknown type %d", e.key.c_str(), type);
+            continue;
+        }
+        out.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE) QV_LOG("UserDefault: cannot list keys: %s", sqlite3_errmsg(impl_->db));
+    return out;
+}
+
+}  // namespace qv
