@@ -1,0 +1,88 @@
+// Delivers touches, keys and custom events to listeners.
+//
+// Order: fixed priorities below 0 (lowest first), then node-attached listeners front to back
+// (the node drawn last comes first; visibility does not matter), then fixed priorities above 0.
+// Equal places keep registration order. Listeners added during a dispatch join after it; a
+// listener removed during a dispatch is not called again, even later in the same dispatch.
+//
+// Touches come in through handleTouch* in world (design) coordinates, y up; keys through
+// handleKey. Custom events are listeners at fixed priority 1, called in registration order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/EventListener.h"
+
+namespace qv {
+
+class Node;
+
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // Retains the listener; a listener can be registered once.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // priority must not be 0 (that place belongs to node-attached listeners).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeAllEventListeners();
+
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+
+    // While disabled nothing is dispatched.
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* data = nullptr);
+
+    // Input injection (backends, the headless runner, tests). A began with an id already down
+    // cancels the old touch first; moves and ends of unknown ids are ignored.
+    void handleTouchBegan(int id, const Vec2& worldPoint);
+    void handleTouchMoved(int id, const Vec2& worldPoint);
+    void handleTouchEnded(int id, const Vec2& worldPoint);
+    void handleTouchCancelled(int id, const Vec2& worldPoint);
+    // Cancels every touch that is down (the app went to the background).
+    void cancelAllTouches();
+    void handleKey(KeyCode key, bool pressed);
+    void handleKeyPressed(KeyCode key) { handleKey(key, true); }
+    void handleKeyReleased(KeyCode key) { handleKey(key, false); }
+
+    size_t listenerCount() const;
+    bool isDispatching() const { return dispatching_ > 0; }
+
+private:
+    void addListener(EventListener* listener);
+    void dispatchTouch(EventTouch::EventCode code, int id, const Vec2& worldPoint);
+    std::vector<EventListener*> sortedListeners(EventListener::Type type, const std::string* name);
+    void setPausedForTarget(Node* node, bool recursive, bool paused);
+    void unregister(EventListener* listener);
+    void flushPending();
+
+    std::vector<EventListener*> listeners_;  // retained
+    std::vector<EventListener*> pending_;    // added during a dispatch; retained
+    std::map<int, std::unique_ptr<Touch>> touches_;
+    uint64_t nextOrder_ = 1;
+    int dispatching_ = 0;
+    bool enabled_ = true;
+    bool dirty_ = false;
+};
+
+}  // namespace qv

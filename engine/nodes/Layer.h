@@ -1,0 +1,18 @@
+// A full-screen node: content size = the design resolution, positioned by its corner, scaled
+// and rotated about its centre. Screens and overlays derive from it.
+#pragma once
+
+#include "engine/nodes/Node.h"
+
+namespace qv {
+
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+
+protected:
+    Layer() = default;
+};
+
+}  // namespace qv

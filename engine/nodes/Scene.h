@@ -1,0 +1,17 @@
+// The root of a tree the Director can run. Screen-sized, positioned by its corner.
+#pragma once
+
+#include "engine/nodes/Node.h"
+
+namespace qv {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene() = default;
+};
+
+}  // namespace qv
