@@ -1,0 +1,74 @@
+#include "engine/nodes/TextMeasure.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+TextMeasurer& current() {
+    static TextMeasurer m;
+    return m;
+}
+
+// Decodes one code point at text[i], advancing i; an invalid sequence yields its first byte.
+uint32_t nextCodePoint(const std::string& text, size_t& i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t extra = 0;
+    uint32_t cp = c;
+    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1Fu; }
+    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0Fu; }
+    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07u; }
+    if (extra == 0 || i + extra >= text.size()) {
+        ++i;
+        return c;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(text[i + k]);
+        if ((cc & 0xC0u) != 0x80u) { ++i; return c; }
+        cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+bool isWide(uint32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF) ||
+           (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+}  // namespace
+
+void setTextMeasurer(TextMeasurer measurer) { current() = std::move(measurer); }
+
+Size measureText(const std::string& text, const std::string& font, float fontSize) {
+    if (current()) return current()(text, font, fontSize);
+    return approximateTextSize(text, fontSize);
+}
+
+Size approximateTextSize(const std::string& text, float fontSize) {
+    if (text.empty() || fontSize <= 0.f) return {};
+    float widest = 0.f, line = 0.f;
+    int lines = 1;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = nextCodePoint(text, i);
+        if (cp == '\n') {
+            widest = std::max(widest, line);
+            line = 0.f;
+            ++lines;
+            continue;
+        }
+        line += isWide(cp) ? fontSize : fontSize * 0.55f;
+    }
+    widest = std::max(widest, line);
+    return {widest, static_cast<float>(lines) * fontSize * 1.2f};
+}
+
+size_t utf8Length(const std::string& text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++n) nextCodePoint(text, i);
+    return n;
+}
+
+}  // namespace qv
