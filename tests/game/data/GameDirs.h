@@ -1,0 +1,102 @@
+// A throw-away asset root and writable directory per test, with the log captured, so the level
+// and path file code runs against real files without touching anything outside the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/system/FileUtils.h"
+#include "game/data/MgrChapter.h"
+
+class GameDirs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qv_data_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+        assets_ = root_ / "assets";
+        writable_ = root_ / "writable";
+        std::filesystem::create_directories(assets_ / "config");
+        auto& fu = qv::FileUtils::getInstance();
+        fu.setSearchPaths({assets_.string()});
+        fu.setWritablePath(writable_.string());
+        qv::log::setQuiet(true);
+        qv::log::setSink([this](const std::string& l) { log_.push_back(l); });
+        MgrChapter::destroyInstance();
+    }
+
+    void TearDown() override {
+        MgrChapter::destroyInstance();
+        qv::log::setSink({});
+        qv::log::setQuiet(false);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    static void writeText(const std::filesystem::path& p, const std::string& text) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    static std::string readText(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    void writeLevelFile(int n, const std::string& json) {
+        writeText(assets_ / "config" / ("Level" + std::to_string(n) + ".json"), json);
+    }
+    void writeConfig(const std::string& name, const std::string& json) {
+        writeText(assets_ / "config" / (name + ".json"), json);
+    }
+    void writePathFile(int n, const std::string& json) {
+        writeText(writable_ / ("write" + std::to_string(n) + ".json"), json);
+    }
+    std::string pathFileText(int n) const { return readText(writable_ / ("write" + std::to_string(n) + ".json")); }
+
+    // {"1":[[0,0],[1,0]], "2":[[0,0],[1,0],[2,0]], ...}: level k has k+1 cells along row 0,
+    // shifted by `shift` columns so files can be told apart.
+    static std::string levelsJson(int count, int shift = 0) {
+        std::string s = "{";
+        for (int k = 1; k <= count; ++k) {
+            if (k > 1) s += ",";
+            s += "\"" + std::to_string(k) + "\":[";
+            for (int c = 0; c <= k; ++c) {
+                if (c > 0) s += ",";
+                s += "[" + std::to_string(c + shift) + "," + std::to_string(k % 7) + "]";
+            }
+            s += "]";
+        }
+        return s + "}";
+    }
+
+    bool logged(const std::string& line) const {
+        return std::find(log_.begin(), log_.end(), line) != log_.end();
+    }
+    bool loggedStartingWith(const std::string& prefix) const {
+        return std::any_of(log_.begin(), log_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    }
+
+    std::filesystem::path root_, assets_, writable_;
+    std::vector<std::string> log_;
+};
+
+namespace qv {
+// Readable failure messages for point lists; internal so no other test's printer can clash.
+[[maybe_unused]] static void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+}  // namespace qv
+
+inline std::vector<qv::Vec2> pts(std::initializer_list<std::pair<float, float>> list) {
+    std::vector<qv::Vec2> out;
+    for (const auto& [x, y] : list) out.emplace_back(x, y);
+    return out;
+}
