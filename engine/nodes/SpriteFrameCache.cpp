@@ -142,9 +142,25 @@ std::shared_ptr<const SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const 
     return it == frames_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<const SpriteFrame> SpriteFrameCache::getSpriteFrameOrPlaceholder(const std::string& name,
+                                                                                 Size fallbackSize) {
+    if (auto found = getSpriteFrameByName(name)) return found;
+    auto texture = TextureCache::getInstance().placeholder(name, fallbackSize);
+    if (reportedMissing_.insert(name).second)
+        QV_LOG("SpriteFrameCache: no sprite frame \"%s\" in the loaded atlases; drawing a %gx%g "
+               "placeholder", name.c_str(), static_cast<double>(texture->size.width),
+               static_cast<double>(texture->size.height));
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->name = name;
+    frame->texture = std::move(texture);
+    frame->rect = Rect(Vec2(), frame->texture->size);
+    return frame;
+}
+
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     loaded_.clear();
+    reportedMissing_.clear();
 }
 
 }  // namespace qv

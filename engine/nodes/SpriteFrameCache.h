@@ -37,6 +37,11 @@ public:
     // Null when no atlas holds the name (callers log and draw a placeholder).
     std::shared_ptr<const SpriteFrame> getSpriteFrameByName(const std::string& name) const;
 
+    // The frame, or (logged once per name) a placeholder frame of fallbackSize (64 x 64 when
+    // empty) so a screen with a missing picture still lays out and shows where it is.
+    std::shared_ptr<const SpriteFrame> getSpriteFrameOrPlaceholder(const std::string& name,
+                                                                   Size fallbackSize = {});
+
     void removeSpriteFrames();
 
     // The JSON file an atlas name is stored in: "a/b.plist" -> "a/b.atlas.json".
@@ -46,6 +51,7 @@ private:
     SpriteFrameCache() = default;
     std::unordered_map<std::string, std::shared_ptr<const SpriteFrame>> frames_;
     std::unordered_set<std::string> loaded_;
+    std::unordered_set<std::string> reportedMissing_;
 };
 
 }  // namespace qv

@@ -71,6 +71,18 @@ std::shared_ptr<const Texture> TextureCache::addImage(const std::string& path, S
     return tex;
 }
 
+std::shared_ptr<const Texture> TextureCache::placeholder(const std::string& name, Size size) {
+    const std::string key = "?" + name;
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    auto tex = std::make_shared<Texture>();
+    tex->path = name;
+    tex->id = nextId_++;
+    tex->placeholder = true;
+    tex->size = (size.width > 0.f && size.height > 0.f) ? size : Size(kPlaceholderSide, kPlaceholderSide);
+    textures_.emplace(key, tex);
+    return tex;
+}
+
 std::shared_ptr<const Texture> TextureCache::getTextureForKey(const std::string& path) const {
     auto it = textures_.find(path);
     return it == textures_.end() ? nullptr : it->second;

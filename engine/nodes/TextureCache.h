@@ -34,6 +34,9 @@ public:
     // The texture for a picture file, loaded on first use; never null. fallbackSize is the size a
     // placeholder takes when the file cannot be read (64 x 64 when empty).
     std::shared_ptr<const Texture> addImage(const std::string& path, Size fallbackSize = {});
+    // A placeholder texture standing in for something that could not be found (a sprite frame
+    // no atlas holds); cached under "?" + name, logs nothing.
+    std::shared_ptr<const Texture> placeholder(const std::string& name, Size size = {});
     // Null when the picture was never loaded.
     std::shared_ptr<const Texture> getTextureForKey(const std::string& path) const;
 
