@@ -67,7 +67,7 @@ public:
     double getAnimationInterval() const { return animationInterval_; }
 
     // ----- scenes -----
-    // Runs the scene at once (replacing a running one at once).
+    // Runs the first scene at once; with a scene already running it acts as replaceScene.
     void runWithScene(Scene* scene);
     // Switches at the start of the next frame, so the old scene is never destroyed under the
     // code that asked for the switch.

@@ -70,7 +70,8 @@ public:
 
 private:
     void addListener(EventListener* listener);
-    void dispatchTouch(EventTouch::EventCode code, int id, const Vec2& worldPoint);
+    void handleTouch(EventTouch::EventCode code, int id, const Vec2& worldPoint);
+    void dispatchTouchEvent(EventTouch& event);
     std::vector<EventListener*> sortedListeners(EventListener::Type type, const std::string* name);
     void setPausedForTarget(Node* node, bool recursive, bool paused);
     void unregister(EventListener* listener);
@@ -78,7 +79,7 @@ private:
 
     std::vector<EventListener*> listeners_;  // retained
     std::vector<EventListener*> pending_;    // added during a dispatch; retained
-    std::map<int, std::unique_ptr<Touch>> touches_;
+    std::map<int, std::shared_ptr<Touch>> touches_;
     uint64_t nextOrder_ = 1;
     int dispatching_ = 0;
     bool enabled_ = true;

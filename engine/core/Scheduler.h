@@ -10,6 +10,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,7 @@ private:
     std::unordered_map<const void*, std::shared_ptr<UpdateEntry>> updateByTarget_;
     std::unordered_set<const void*> paused_;
     size_t cancelled_ = 0;
+    uint64_t pass_ = 0;  // frame counter; entries stamped with the current pass wait a frame
     int updating_ = 0;
 };
 

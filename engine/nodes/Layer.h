@@ -8,11 +8,9 @@ namespace qv {
 
 class Layer : public Node {
 public:
+    Layer();
     static Layer* create();
     bool init() override;
-
-protected:
-    Layer() = default;
 };
 
 }  // namespace qv

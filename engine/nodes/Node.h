@@ -29,6 +29,7 @@ class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
+    Node();
     static Node* create();
     // Creation hook run by create(); false means the object is discarded.
     virtual bool init();
@@ -159,6 +160,7 @@ public:
     // Freezes the node's own timers, actions and listeners (not its children's).
     void pause();
     void resume();
+    bool isPausedByUser() const { return pausedByUser_; }
 
     // ----- scheduling (through the Director's scheduler; paused while not running) -----
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
@@ -206,13 +208,11 @@ public:
     virtual void draw(DrawContext& ctx, const Affine& world);
 
 protected:
-    Node();
     // Every addChild overload lands here; containers that redirect children override it.
     virtual void doAddChild(Node* child, int localZOrder, int tag, const std::string& name,
                             bool setTag, bool setName);
     // Attaches the child in z-order without any redirection.
     void insertChild(Node* child, int localZOrder);
-    bool isPausedByUser() const { return pausedByUser_; }
 
 private:
     void detachChild(size_t index, bool cleanup);

@@ -7,11 +7,9 @@ namespace qv {
 
 class Scene : public Node {
 public:
+    Scene();
     static Scene* create();
     bool init() override;
-
-protected:
-    Scene() = default;
 };
 
 }  // namespace qv

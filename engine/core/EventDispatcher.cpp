@@ -1,0 +1,337 @@
+#include "engine/core/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+
+namespace qv {
+namespace {
+
+// Numbers the nodes of a tree in draw order (negative z children, the node, the rest),
+// invisible ones included: a hidden node's listeners still take part.
+void numberInDrawOrder(const Node* n, std::unordered_map<const Node*, int>& order, int& next) {
+    const auto& children = n->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+    order[n] = next++;
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+}
+
+}  // namespace
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() {
+    for (EventListener* l : listeners_) {
+        l->registered_ = false;
+        l->release();
+    }
+    for (EventListener* l : pending_) {
+        l->registered_ = false;
+        l->release();
+    }
+}
+
+void EventDispatcher::addListener(EventListener* listener) {
+    listener->retain();
+    listener->registered_ = true;
+    listener->order_ = nextOrder_++;
+    if (dispatching_) pending_.push_back(listener);
+    else listeners_.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        QV_LOG("EventDispatcher: a node listener needs a listener and a node");
+        return;
+    }
+    if (listener->registered_) {
+        QV_LOG("EventDispatcher: the listener is already registered");
+        return;
+    }
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->paused_ = !node->isRunning() || node->isPausedByUser();
+    addListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener) {
+        QV_LOG("EventDispatcher: listener is null");
+        return;
+    }
+    if (priority == 0) {
+        QV_LOG("EventDispatcher: fixed priority 0 is reserved for node listeners");
+        return;
+    }
+    if (listener->registered_) {
+        QV_LOG("EventDispatcher: the listener is already registered");
+        return;
+    }
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    listener->paused_ = false;
+    addListener(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             std::function<void(EventCustom*)> callback) {
+    EventListenerCustom* l = EventListenerCustom::create(eventName, std::move(callback));
+    addEventListenerWithFixedPriority(l, 1);
+    return l;
+}
+
+void EventDispatcher::unregister(EventListener* listener) {
+    listener->registered_ = false;
+    listener->node_ = nullptr;
+    dirty_ = true;
+}
+
+void EventDispatcher::flushPending() {
+    if (dispatching_) return;
+    if (dirty_) {
+        dirty_ = false;
+        auto sweep = [](std::vector<EventListener*>& list) {
+            std::vector<EventListener*> kept;
+            kept.reserve(list.size());
+            for (EventListener* l : list) {
+                if (l->registered_) kept.push_back(l);
+                else l->release();
+            }
+            list.swap(kept);
+        };
+        sweep(listeners_);
+        sweep(pending_);
+    }
+    listeners_.insert(listeners_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->registered_) return;
+    unregister(listener);
+    flushPending();
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    for (auto* list : {&listeners_, &pending_})
+        for (EventListener* l : *list)
+            if (l->registered_ && l->node_ == node) unregister(l);
+    if (recursive)
+        for (Node* c : node->getChildren()) removeEventListenersForTarget(c, true);
+    flushPending();
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    for (auto* list : {&listeners_, &pending_})
+        for (EventListener* l : *list)
+            if (l->registered_ && l->type_ == EventListener::Type::Custom &&
+                static_cast<EventListenerCustom*>(l)->eventName_ == eventName)
+                unregister(l);
+    flushPending();
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
+    for (auto* list : {&listeners_, &pending_})
+        for (EventListener* l : *list)
+            if (l->registered_ && l->type_ == type) unregister(l);
+    flushPending();
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (auto* list : {&listeners_, &pending_})
+        for (EventListener* l : *list)
+            if (l->registered_) unregister(l);
+    flushPending();
+}
+
+void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
+    if (!node) return;
+    for (auto* list : {&listeners_, &pending_})
+        for (EventListener* l : *list)
+            if (l->registered_ && l->node_ == node) l->paused_ = paused;
+    if (recursive)
+        for (Node* c : node->getChildren()) setPausedForTarget(c, true, paused);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    setPausedForTarget(node, recursive, true);
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    setPausedForTarget(node, recursive, false);
+}
+
+size_t EventDispatcher::listenerCount() const {
+    size_t n = 0;
+    for (const auto* list : {&listeners_, &pending_})
+        for (const EventListener* l : *list)
+            if (l->registered_) ++n;
+    return n;
+}
+
+std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type type, const std::string* name) {
+    std::vector<EventListener*> front, graph, back;
+    for (EventListener* l : listeners_) {
+        if (!l->registered_ || l->type_ != type) continue;
+        if (name && static_cast<EventListenerCustom*>(l)->eventName_ != *name) continue;
+        if (l->node_) graph.push_back(l);
+        else if (l->fixedPriority_ < 0) front.push_back(l);
+        else back.push_back(l);
+    }
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        return a->order_ < b->order_;
+    };
+    std::sort(front.begin(), front.end(), byPriority);
+    std::sort(back.begin(), back.end(), byPriority);
+    if (!graph.empty()) {
+        std::unordered_map<const Node*, int> drawOrder;
+        int next = 0;
+        Director* d = Director::peekInstance();
+        if (d && d->getRunningScene()) numberInDrawOrder(d->getRunningScene(), drawOrder, next);
+        auto rank = [&](const EventListener* l) {
+            auto it = drawOrder.find(l->node_);
+            return it == drawOrder.end() ? -1 : it->second;
+        };
+        // Drawn last = in front = asked first.
+        std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+            const int ra = rank(a), rb = rank(b);
+            if (ra != rb) return ra > rb;
+            return a->order_ < b->order_;
+        });
+    }
+    std::vector<EventListener*> out;
+    out.reserve(front.size() + graph.size() + back.size());
+    out.insert(out.end(), front.begin(), front.end());
+    out.insert(out.end(), graph.begin(), graph.end());
+    out.insert(out.end(), back.begin(), back.end());
+    return out;
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
+    const auto code = event.getEventCode();
+    std::vector<EventListener*> list = sortedListeners(EventListener::Type::TouchOneByOne, nullptr);
+    for (Touch* touch : event.getTouches()) {
+        if (!touch) continue;
+        const int id = touch->getId();
+        for (EventListener* base : list) {
+            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+            if (!l->registered_ || !l->enabled_ || l->paused_) continue;
+            event.setCurrentTarget(l->node_);
+            if (code == EventTouch::EventCode::Began) {
+                if (!l->onTouchBegan) continue;
+                const bool claimed = l->onTouchBegan(touch, &event);
+                if (claimed && l->registered_) {
+                    l->claimed_.insert(id);
+                    if (l->swallow_) break;
+                }
+            } else {
+                if (!l->claimed_.count(id)) continue;
+                if (code == EventTouch::EventCode::Moved) {
+                    if (l->onTouchMoved) l->onTouchMoved(touch, &event);
+                } else if (code == EventTouch::EventCode::Ended) {
+                    l->claimed_.erase(id);
+                    if (l->onTouchEnded) l->onTouchEnded(touch, &event);
+                } else {
+                    l->claimed_.erase(id);
+                    if (l->onTouchCancelled) l->onTouchCancelled(touch, &event);
+                }
+                if (l->registered_ && l->swallow_) break;
+            }
+            if (event.isStopped()) break;
+        }
+        if (code == EventTouch::EventCode::Ended || code == EventTouch::EventCode::Cancelled) {
+            // Claims of listeners behind a swallowing one must not outlive the touch: ids come back.
+            for (auto* all : {&listeners_, &pending_})
+                for (EventListener* l : *all)
+                    if (l->type_ == EventListener::Type::TouchOneByOne)
+                        static_cast<EventListenerTouchOneByOne*>(l)->claimed_.erase(id);
+        }
+    }
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!event || !enabled_) return;
+    ++dispatching_;
+    switch (event->getType()) {
+        case Event::Type::Touch:
+            dispatchTouchEvent(*static_cast<EventTouch*>(event));
+            break;
+        case Event::Type::Keyboard: {
+            auto* ke = static_cast<EventKeyboard*>(event);
+            for (EventListener* base : sortedListeners(EventListener::Type::Keyboard, nullptr)) {
+                auto* l = static_cast<EventListenerKeyboard*>(base);
+                if (!l->registered_ || !l->enabled_ || l->paused_) continue;
+                event->setCurrentTarget(l->node_);
+                const auto& fn = ke->isPressed() ? l->onKeyPressed : l->onKeyReleased;
+                if (fn) fn(ke->getKeyCode(), event);
+                if (event->isStopped()) break;
+            }
+            break;
+        }
+        case Event::Type::Custom: {
+            auto* ce = static_cast<EventCustom*>(event);
+            for (EventListener* base : sortedListeners(EventListener::Type::Custom, &ce->getEventName())) {
+                auto* l = static_cast<EventListenerCustom*>(base);
+                if (!l->registered_ || !l->enabled_ || l->paused_) continue;
+                event->setCurrentTarget(l->node_);
+                if (l->callback_) l->callback_(ce);
+                if (event->isStopped()) break;
+            }
+            break;
+        }
+    }
+    --dispatching_;
+    flushPending();
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* data) {
+    EventCustom event(eventName, data);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::handleTouch(EventTouch::EventCode code, int id, const Vec2& worldPoint) {
+    if (!enabled_) return;
+    // Held here for the whole dispatch, even if a listener starts a new touch with this id.
+    std::shared_ptr<Touch> touch;
+    if (code == EventTouch::EventCode::Began) {
+        auto old = touches_.find(id);
+        if (old != touches_.end()) handleTouch(EventTouch::EventCode::Cancelled, id, old->second->getLocation());
+        touch = std::make_shared<Touch>(id, worldPoint);
+        touches_[id] = touch;
+    } else {
+        auto it = touches_.find(id);
+        if (it == touches_.end()) return;
+        touch = it->second;
+        touch->moveTo(worldPoint);
+        if (code != EventTouch::EventCode::Moved) touches_.erase(it);
+    }
+    EventTouch event(code, touch.get());
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::handleTouchBegan(int id, const Vec2& p) { handleTouch(EventTouch::EventCode::Began, id, p); }
+void EventDispatcher::handleTouchMoved(int id, const Vec2& p) { handleTouch(EventTouch::EventCode::Moved, id, p); }
+void EventDispatcher::handleTouchEnded(int id, const Vec2& p) { handleTouch(EventTouch::EventCode::Ended, id, p); }
+void EventDispatcher::handleTouchCancelled(int id, const Vec2& p) {
+    handleTouch(EventTouch::EventCode::Cancelled, id, p);
+}
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> down;
+    for (const auto& [id, t] : touches_) down.emplace_back(id, t->getLocation());
+    for (const auto& [id, p] : down) handleTouchCancelled(id, p);
+}
+
+void EventDispatcher::handleKey(KeyCode key, bool pressed) {
+    EventKeyboard event(key, pressed);
+    dispatchEvent(&event);
+}
+
+}  // namespace qv

@@ -1,0 +1,24 @@
+#include "engine/core/EventListener.h"
+
+namespace qv {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    auto* l = new EventListenerTouchOneByOne();
+    l->autorelease();
+    return l;
+}
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    auto* l = new EventListenerKeyboard();
+    l->autorelease();
+    return l;
+}
+
+EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
+                                                 std::function<void(EventCustom*)> callback) {
+    auto* l = new EventListenerCustom(eventName, std::move(callback));
+    l->autorelease();
+    return l;
+}
+
+}  // namespace qv
