@@ -130,7 +130,8 @@ void BoardModel::clearMarks(std::size_t from) {
 }
 
 bool BoardModel::checkWin() {
-    if (path_.size() < cells_.size() || state_ != kStatePlaying) return false;
+    // An empty board (a level that could not be read) is never won.
+    if (cells_.empty() || path_.size() < cells_.size() || state_ != kStatePlaying) return false;
     hooks().onPlayEffect(2);
     state_ = kStateWon;
     hooks().onWinReached(path_);
