@@ -131,6 +131,8 @@ struct FailureCase {
     const char* wantError;  // part of the error text
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class HttpClientFailure : public HttpClientTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HttpClientFailure, ReportsNoAnswer) {

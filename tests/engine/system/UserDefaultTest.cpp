@@ -160,6 +160,8 @@ struct BadStore {
     std::function<std::string(const qvtest::TempDir&)> prepare;  // returns the path to open
 };
 
+void PrintTo(const BadStore& b, std::ostream* os) { *os << b.name; }
+
 class UnopenableStore : public ::testing::TestWithParam<BadStore> {};
 
 TEST_P(UnopenableStore, LogsAndActsNeutral) {
