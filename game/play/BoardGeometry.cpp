@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Director.h"
+
 namespace {
 float g_cellScale = 1.f;
 qv::Vec2 g_boardOrigin{0.f, 0.f};
@@ -49,6 +51,11 @@ void SetCellOrgCoord(const int& maxX, const int& maxY, const qv::Vec2& visibleOr
     g_boardOrigin = board::boardOrigin(visibleOrigin, visibleSize, g_cellScale, maxX, maxY);
 }
 
+void SetCellOrgCoord(const int& maxX, const int& maxY) {
+    const qv::Director* d = qv::Director::getInstance();
+    SetCellOrgCoord(maxX, maxY, d->getVisibleOrigin(), d->getVisibleSize());
+}
+
 qv::Vec2 GetCellOrgCoord() { return g_boardOrigin; }
 
 qv::Vec2 MapLogicAxisToPixelPoint(const qv::Vec2& p) { return board::gridToPixel(g_boardOrigin, g_cellScale, p); }
@@ -58,4 +65,9 @@ float applyBoardLayout(const qv::Vec2& visibleOrigin, const qv::Size& visibleSiz
     SetCellScaleFactor(s);
     SetCellOrgCoord(maxX, maxY, visibleOrigin, visibleSize);
     return s;
+}
+
+float applyBoardLayout(int maxX, int maxY) {
+    const qv::Director* d = qv::Director::getInstance();
+    return applyBoardLayout(d->getVisibleOrigin(), d->getVisibleSize(), maxX, maxY);
 }

@@ -33,9 +33,12 @@ float GetCellScaleFactor();
 // Stores the origin for a grid of largest column maxX and row maxY, using the current scale.
 // Call it after the scale has been set.
 void SetCellOrgCoord(const int& maxX, const int& maxY, const qv::Vec2& visibleOrigin, const qv::Size& visibleSize);
+// The same on the director's visible rectangle.
+void SetCellOrgCoord(const int& maxX, const int& maxY);
 qv::Vec2 GetCellOrgCoord();
 qv::Vec2 MapLogicAxisToPixelPoint(const qv::Vec2& p);
 
 // The scale choice of the play screens: chooses and stores the scale, then the origin. Returns
 // the scale so the caller can hand it to the cell class as well.
 float applyBoardLayout(const qv::Vec2& visibleOrigin, const qv::Size& visibleSize, int maxX, int maxY);
+float applyBoardLayout(int maxX, int maxY);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Director.h"
 #include "game/play/BoardGeometry.h"
 
 TEST(BoardGeometry, CellScaleFollowsTheGridAndStaysWithinItsLimits) {
@@ -65,4 +66,23 @@ TEST(BoardGeometry, LayoutStoresScaleAndOriginForTheMapping) {
     SetCellOrgCoord(3, 3, {0, 0}, {750, 1334});
     EXPECT_NEAR(GetCellOrgCoord().x, 160.f, 1e-3f);
     EXPECT_NEAR(MapLogicAxisToPixelPoint({1, 0}).x, 303.f, 1e-3f);
+}
+
+TEST(BoardGeometry, NoArgumentFormsUseTheDirectorsVisibleRect) {
+    qv::Director* d = qv::Director::getInstance();
+    d->setFrameSize(1080, 2400);  // a tall phone: the design is cut at the sides
+    d->setDesignResolutionSize(750, 1334, qv::ResolutionPolicy::NoBorder);
+    const qv::Vec2 vo = d->getVisibleOrigin();
+    const qv::Size vs = d->getVisibleSize();
+    ASSERT_GT(vo.x, 0.f);
+
+    const float s = applyBoardLayout(3, 5);
+    EXPECT_FLOAT_EQ(s, board::chooseCellScale(vs, 3, 5));
+    const qv::Vec2 expected = board::boardOrigin(vo, vs, s, 3, 5);
+    EXPECT_FLOAT_EQ(GetCellOrgCoord().x, expected.x);
+    EXPECT_FLOAT_EQ(GetCellOrgCoord().y, expected.y);
+
+    SetCellOrgCoord(0, 0);
+    EXPECT_FLOAT_EQ(GetCellOrgCoord().y, vo.y + 36 + vs.height * 0.5f);
+    qv::Director::purge();
 }
