@@ -124,6 +124,14 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
         ::unlink(tmp.c_str());
         return false;
     }
+    // The rename itself must reach the disk too, or a power cut could bring back the old file.
+    const auto slash = fullPath.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : fullPath.substr(0, slash + 1);
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
     return true;
 }
 
