@@ -223,3 +223,33 @@ TEST_F(JsonToolTest, GenericReaderLogsMissingAndUnparsableFiles) {
     EXPECT_EQ(tool.readMatchConfigKeyValue("broken", {"a"}), -1);
     EXPECT_TRUE(logged("error: can not parse config json file data"));
 }
+
+// Every truncation and many one-byte changes of a file: the reads may fail, never crash.
+TEST_F(JsonToolTest, DamagedFilesNeverCrashTheReaders) {
+    const std::string good = R"({"1":[[0,0],[1,0]],"2":[[2,-1]],"a":{"b":[1,2]}})";
+    std::vector<std::string> variants;
+    for (size_t n = 0; n < good.size(); ++n) variants.push_back(good.substr(0, n));
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (char c : {'"', ']', '9', '\0'}) {
+            std::string v = good;
+            v[i] = c;
+            variants.push_back(v);
+        }
+    }
+    // One file seen under all three names.
+    writeLevelFile(1, good);
+    std::filesystem::create_directories(writable_);
+    std::filesystem::create_symlink(assets_ / "config" / "Level1.json", writable_ / "write1.json");
+    std::filesystem::create_symlink(assets_ / "config" / "Level1.json", assets_ / "config" / "match.json");
+    JsonTool tool;
+    for (const auto& v : variants) {
+        writeLevelFile(1, v);
+        tool.readConfigJsonDataInfo(1);
+        for (int i = -1; i < 3; ++i) tool.copyLevelPoints(i);
+        tool.readWriteJsonDataInfo(1);
+        tool.copyLevelPoints(149);
+        tool.readMatchConfigKeyValue("match", {"a", "b"});
+        tool.readMatchConfigKeyValue("match", {"1"});
+    }
+    SUCCEED();
+}
