@@ -5,41 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/system/FileUtils.h"
 #include "game/data/MgrChapter.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 class GameDirs : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qv_data_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
+        ASSERT_TRUE(tmp_.ok());
+        root_ = tmp_.path();
         assets_ = root_ / "assets";
         writable_ = root_ / "writable";
         std::filesystem::create_directories(assets_ / "config");
         auto& fu = qv::FileUtils::getInstance();
         fu.setSearchPaths({assets_.string()});
         fu.setWritablePath(writable_.string());
-        qv::log::setQuiet(true);
-        qv::log::setSink([this](const std::string& l) { log_.push_back(l); });
         MgrChapter::destroyInstance();
     }
 
-    void TearDown() override {
-        MgrChapter::destroyInstance();
-        qv::log::setSink({});
-        qv::log::setQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
+    void TearDown() override { MgrChapter::destroyInstance(); }
 
     static void writeText(const std::filesystem::path& p, const std::string& text) {
         std::filesystem::create_directories(p.parent_path());
@@ -80,14 +71,17 @@ protected:
     }
 
     bool logged(const std::string& line) const {
-        return std::find(log_.begin(), log_.end(), line) != log_.end();
+        const auto lines = log_.lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     bool loggedStartingWith(const std::string& prefix) const {
-        return std::any_of(log_.begin(), log_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        const auto lines = log_.lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
 
+    qvtest::TempDir tmp_;
+    qvtest::LogCapture log_;
     std::filesystem::path root_, assets_, writable_;
-    std::vector<std::string> log_;
 };
 
 namespace qv {

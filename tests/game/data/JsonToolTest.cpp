@@ -51,7 +51,8 @@ TEST_F(JsonToolTest, BadCellsAndMembersAreSkippedWithALogLine) {
     EXPECT_TRUE(logged("error: cell 1 of level \"1\" of config/Level1.json is not a pair of integers, skipped"));
     EXPECT_TRUE(logged("error: level \"2\" of config/Level1.json is not an array, skipped"));
     EXPECT_TRUE(logged("error: level \"3\" of config/Level1.json is not an array, skipped"));
-    EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [](const std::string& l) { return l.find("cell") != l.npos; }),
+    const auto lines = log_.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("cell") != l.npos; }),
               6);
 }
 
