@@ -67,6 +67,7 @@ public:
 
     // Lays out a level: one cell per map point, the cat on map[0], state 1, no hint taken.
     // Without geometry arguments the process-wide cell scale and board origin place the cells.
+    // No hook is called: the screen builds its cell nodes and the body from the new state.
     void beginLevel(const std::vector<qv::Vec2>& map, float cellScale, const qv::Vec2& origin);
     void beginLevel(const std::vector<qv::Vec2>& map);
     // Empties map, cells and path (the level is left); the state stays.
