@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/backend/DrawList.h"
+#include "engine/core/EngineTestFixture.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+
+using qv::Node;
+using qv::Vec2;
+
+namespace {
+
+// Records the order draw() is reached in.
+class DrawProbe : public Node {
+public:
+    DrawProbe(std::vector<std::string>* out, std::string name) : out_(out) { setName(std::move(name)); }
+    static DrawProbe* create(std::vector<std::string>* out, const std::string& name) {
+        return qv::createAutoreleased<DrawProbe>(out, name);
+    }
+    void draw(qv::DrawContext&, const qv::Affine&) override { out_->push_back(getName()); }
+
+private:
+    std::vector<std::string>* out_;
+};
+
+std::vector<std::string> names(const Node* parent) {
+    std::vector<std::string> out;
+    for (const Node* c : parent->getChildren()) out.push_back(c->getName());
+    return out;
+}
+
+Node* named(const std::string& name) {
+    Node* n = Node::create();
+    n->setName(name);
+    return n;
+}
+
+void expectNear(const Vec2& a, const Vec2& b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+}
+
+}  // namespace
+
+using NodeTree = EngineTest;
+
+TEST_F(NodeTree, ZOrderTiesKeepInsertionOrderAndReorderMovesLast) {
+    Node* root = Node::create();
+    root->addChild(named("a"), 1);
+    root->addChild(named("b"), 0);
+    root->addChild(named("c"), 1);
+    root->addChild(named("d"), -1);
+    root->addChild(named("e"), 0);
+    EXPECT_EQ(names(root), (std::vector<std::string>{"d", "b", "e", "a", "c"}));
+
+    root->getChildByName("b")->setLocalZOrder(1);  // a new arrival among the 1s
+    EXPECT_EQ(names(root), (std::vector<std::string>{"d", "e", "a", "c", "b"}));
+    root->getChildByName("a")->setLocalZOrder(1);  // unchanged z: stays put
+    EXPECT_EQ(names(root), (std::vector<std::string>{"d", "e", "a", "c", "b"}));
+}
+
+TEST_F(NodeTree, VisitDrawsNegativeChildrenFirstAndSkipsHiddenSubtrees) {
+    std::vector<std::string> drawn;
+    auto* root = DrawProbe::create(&drawn, "root");
+    auto* back = DrawProbe::create(&drawn, "back");
+    auto* front = DrawProbe::create(&drawn, "front");
+    auto* hidden = DrawProbe::create(&drawn, "hidden");
+    hidden->addChild(DrawProbe::create(&drawn, "under hidden"));
+    hidden->setVisible(false);
+    root->addChild(front, 2);
+    root->addChild(back, -3);
+    root->addChild(hidden, 1);
+    front->addChild(DrawProbe::create(&drawn, "front child"), -1);
+
+    qv::DrawList list;
+    qv::DrawContext ctx(list);
+    root->visit(ctx, qv::Affine::identity());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"back", "root", "front child", "front"}));
+}
+
+TEST_F(NodeTree, LookupIsByDirectChildOnly) {
+    Node* root = Node::create();
+    Node* child = named("child");
+    child->setTag(7);
+    Node* grandchild = named("grand");
+    grandchild->setTag(8);
+    root->addChild(child);
+    child->addChild(grandchild);
+    EXPECT_EQ(root->getChildByName("child"), child);
+    EXPECT_EQ(root->getChildByTag(7), child);
+    EXPECT_EQ(root->getChildByName("grand"), nullptr);
+    EXPECT_EQ(root->getChildByTag(8), nullptr);
+    root->addChild(Node::create(), 0, 9);
+    root->addChild(Node::create(), 0, std::string("by name"));
+    EXPECT_NE(root->getChildByTag(9), nullptr);
+    EXPECT_NE(root->getChildByName("by name"), nullptr);
+}
+
+TEST_F(NodeTree, BadAddsAreRefusedWithALogLine) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    a->addChild(b);
+    a->addChild(nullptr);
+    scene->addChild(b);  // already has a parent
+    b->addChild(a);      // would make a cycle
+    b->addChild(b);
+    EXPECT_EQ(b->getParent(), a);
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+    EXPECT_EQ(logs.size(), 4u);
+}
+
+TEST_F(NodeTree, ParentOwnsChildren) {
+    int deaths = 0;
+    Node* parent = Node::create();
+    parent->retain();
+    parent->addChild(CountedNode::create(&deaths));
+    parent->addChild(CountedNode::create(&deaths));
+    frame();
+    EXPECT_EQ(deaths, 0);
+    parent->removeAllChildren();
+    EXPECT_EQ(deaths, 2);
+    parent->addChild(CountedNode::create(&deaths));
+    frame();
+    parent->release();
+    EXPECT_EQ(deaths, 3);
+}
+
+TEST_F(NodeTree, TransformsRoundTripWithRotationScaleAndAnchor) {
+    Node* parent = Node::create();
+    parent->setPosition(10, 20);
+    parent->setScale(0.5f);
+    parent->setRotation(30);
+    scene->addChild(parent);
+    Node* n = Node::create();
+    n->setContentSize(qv::Size(100, 50));
+    n->setAnchorPoint(Vec2(0.5f, 0.5f));
+    n->setPosition(200, 300);
+    n->setScale(2.f, 3.f);
+    n->setRotation(90);
+    parent->addChild(n);
+
+    // The anchor sits on the position.
+    expectNear(parent->convertToWorldSpace(n->getPosition()), n->convertToWorldSpaceAR(Vec2()));
+    expectNear(n->convertToNodeSpaceAR(n->convertToWorldSpaceAR(Vec2())), Vec2());
+    for (const Vec2 p : {Vec2(0, 0), Vec2(100, 50), Vec2(-13.5f, 77.25f)}) {
+        expectNear(n->convertToNodeSpace(n->convertToWorldSpace(p)), p);
+        expectNear(n->convertToNodeSpaceAR(n->convertToWorldSpaceAR(p)), p);
+    }
+
+    // Clockwise: a quarter turn sends the node's +x to the parent's -y.
+    const qv::Affine& t = n->getNodeToParentTransform();
+    expectNear(t.apply(Vec2(51, 25)) - t.apply(Vec2(50, 25)), Vec2(0, -2));
+    expectNear(t.apply(Vec2(50, 26)) - t.apply(Vec2(50, 25)), Vec2(3, 0));
+    // Bounding box in the parent: 50 high x 2 wide becomes 150 wide, 200 high about (200, 300).
+    const qv::Rect box = n->getBoundingBox();
+    EXPECT_NEAR(box.size.width, 150, 1e-3);
+    EXPECT_NEAR(box.size.height, 200, 1e-3);
+    EXPECT_NEAR(box.midX(), 200, 1e-3);
+    EXPECT_NEAR(box.midY(), 300, 1e-3);
+
+    // Hit tests use the node's own rectangle, wherever it is drawn.
+    EXPECT_TRUE(n->hitTest(n->convertToWorldSpace(Vec2(99, 1))));
+    EXPECT_FALSE(n->hitTest(n->convertToWorldSpace(Vec2(101, 1))));
+}
+
+TEST_F(NodeTree, LayerIsPositionedByItsCornerAndScaledAboutItsCentre) {
+    qv::Layer* layer = qv::Layer::create();
+    EXPECT_EQ(layer->getContentSize(), qv::Size(750, 1334));
+    layer->setScale(2.f);
+    expectNear(layer->convertToWorldSpace(Vec2(375, 667)), Vec2(375, 667));
+    expectNear(layer->convertToWorldSpace(Vec2(0, 0)), Vec2(-375, -667));
+    layer->setScale(1.f);
+    layer->setPosition(5, 6);
+    expectNear(layer->convertToWorldSpace(Vec2(0, 0)), Vec2(5, 6));
+}
+
+TEST_F(NodeTree, OpacityAndColourCascadeWhenEnabled) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    parent->addChild(child);
+    child->addChild(grandchild);
+    child->setOpacity(128);
+    parent->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);  // cascade is off by default
+
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 255);  // the child does not cascade
+    child->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 64);
+    parent->setOpacity(255);
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 128);
+
+    parent->setCascadeColorEnabled(true);
+    parent->setColor(qv::Color3B(255, 0, 128));
+    child->setColor(qv::Color3B(128, 255, 255));
+    EXPECT_EQ(child->getDisplayedColor(), qv::Color3B(128, 0, 128));
+    EXPECT_EQ(child->getColor(), qv::Color3B(128, 255, 255));
+
+    Node* late = Node::create();
+    parent->addChild(late);  // a new child takes the parent's values at once
+    EXPECT_EQ(late->getDisplayedOpacity(), 255);
+    EXPECT_EQ(late->getDisplayedColor(), qv::Color3B(255, 0, 128));
+    late->removeFromParent();
+    EXPECT_EQ(late->getDisplayedColor(), qv::Color3B::white());
+}
+
+namespace {
+class LifeProbe : public Node {
+public:
+    explicit LifeProbe(std::vector<std::string>* log) : log_(log) {}
+    static LifeProbe* create(std::vector<std::string>* log, const std::string& name) {
+        auto* n = qv::createAutoreleased<LifeProbe>(log);
+        n->setName(name);
+        return n;
+    }
+    // Logs before the base recurses, so the log shows the order nodes are reached in.
+    void onEnter() override {
+        log_->push_back(getName() + "+" + (getParent()->isRunning() ? "" : "?"));
+        Node::onEnter();
+    }
+    void onExit() override {
+        log_->push_back(getName() + "-");
+        Node::onExit();
+    }
+
+private:
+    std::vector<std::string>* log_;
+};
+}  // namespace
+
+TEST_F(NodeTree, EnterAndExitFollowTheRunningScene) {
+    std::vector<std::string>& log = events;
+    LifeProbe* a = LifeProbe::create(&log, "a");
+    LifeProbe* b = LifeProbe::create(&log, "b");
+    a->addChild(b);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(a->isRunning());
+
+    scene->addChild(a);
+    EXPECT_EQ(log, (std::vector<std::string>{"a+", "b+"}));
+    EXPECT_TRUE(b->isRunning());
+
+    LifeProbe* c = LifeProbe::create(&log, "c");
+    b->addChild(c);  // joining a running tree enters at once
+    EXPECT_TRUE(c->isRunning());
+
+    log.clear();
+    a->retain();
+    a->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"a-", "b-", "c-"}));
+    EXPECT_FALSE(c->isRunning());
+    a->release();
+}
+
+TEST_F(NodeTree, CleanupStopsActionsAndTimersRecursively) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    a->addChild(b);
+    scene->addChild(a);
+    b->runAction(qv::MoveBy::create(1.f, Vec2(10, 0)));
+    b->schedule([](float) {}, 1.f, "t");
+    a->retain();
+
+    a->removeFromParentAndCleanup(false);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 1u);
+    scene->addChild(a);
+    a->removeFromParent();
+    EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(b->isScheduled("t"));
+    a->release();
+}
