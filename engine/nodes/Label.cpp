@@ -4,10 +4,31 @@
 
 namespace qv {
 
-Color4B tintedTextColor(const Color4B& text, const Color3B& displayed, uint8_t displayedOpacity) {
+Color4B tintedColor(const Color4B& color, const Color3B& displayed, uint8_t displayedOpacity) {
     const auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
-    return Color4B(mul(text.r, displayed.r), mul(text.g, displayed.g), mul(text.b, displayed.b),
-                   mul(text.a, displayedOpacity));
+    return Color4B(mul(color.r, displayed.r), mul(color.g, displayed.g), mul(color.b, displayed.b),
+                   mul(color.a, displayedOpacity));
+}
+
+Size TextStyle::contentSize(const std::string& text, const Size& dimensions) const {
+    const Size measured = measureText(text, font, fontSize);
+    const float pad = 2.f * outlineWidth;
+    return Size(dimensions.width > 0.f ? dimensions.width : measured.width + (measured.width > 0.f ? pad : 0.f),
+                dimensions.height > 0.f ? dimensions.height
+                                        : measured.height + (measured.height > 0.f ? pad : 0.f));
+}
+
+void TextStyle::draw(DrawContext& ctx, const Node* owner, const Affine& world, const Size& box,
+                     const std::string& text, const Color3B& displayedColor, uint8_t displayedOpacity) const {
+    DrawCommand* c = ctx.addText(owner, world, Rect(Vec2(), box), tintedColor(color, displayedColor, displayedOpacity),
+                                 text, font, fontSize);
+    if (!c) return;
+    c->grayscale = grayscale;
+    c->align = align;
+    if (outlineWidth > 0.f) {
+        c->outlineColor = tintedColor(outlineColor, Color3B::white(), displayedOpacity);
+        c->outlineWidth = outlineWidth;
+    }
 }
 
 Label* Label::create() { return createAutoreleased<Label>(); }
@@ -16,10 +37,10 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
                                    const Size& dimensions, TextAlign align) {
     Label* label = create();
     if (!label) return nullptr;
-    label->font_ = font;
-    label->fontSize_ = fontSize;
+    label->style_.font = font;
+    if (fontSize > 0.f) label->style_.fontSize = fontSize;
     label->dimensions_ = dimensions;
-    label->align_ = align;
+    label->style_.align = align;
     label->setString(text);
     return label;
 }
@@ -36,12 +57,12 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setSystemFontName(const std::string& font) {
-    font_ = font;
+    style_.font = font;
     updateSize();
 }
 
 void Label::setSystemFontSize(float size) {
-    fontSize_ = size > 0.f ? size : fontSize_;
+    if (size > 0.f) style_.fontSize = size;
     updateSize();
 }
 
@@ -51,29 +72,15 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::enableOutline(const Color4B& color, float width) {
-    outlineColor_ = color;
-    outlineWidth_ = width > 0.f ? width : 0.f;
+    style_.outlineColor = color;
+    style_.outlineWidth = width > 0.f ? width : 0.f;
     updateSize();
 }
 
-void Label::updateSize() {
-    const Size text = measureText(text_, font_, fontSize_);
-    const float pad = 2.f * outlineWidth_;
-    setContentSize(Size(dimensions_.width > 0.f ? dimensions_.width : text.width + (text.width > 0.f ? pad : 0.f),
-                        dimensions_.height > 0.f ? dimensions_.height : text.height + (text.height > 0.f ? pad : 0.f)));
-}
+void Label::updateSize() { setContentSize(style_.contentSize(text_, dimensions_)); }
 
 void Label::draw(DrawContext& ctx, const Affine& world) {
-    DrawCommand* c = ctx.addText(this, world, Rect(Vec2(), getContentSize()),
-                                 tintedTextColor(textColor_, getDisplayedColor(), getDisplayedOpacity()),
-                                 text_, font_, fontSize_);
-    if (!c) return;
-    c->grayscale = grayscale_;
-    c->align = align_;
-    if (outlineWidth_ > 0.f) {
-        c->outlineColor = tintedTextColor(outlineColor_, Color3B::white(), getDisplayedOpacity());
-        c->outlineWidth = outlineWidth_;
-    }
+    style_.draw(ctx, this, world, getContentSize(), text_, getDisplayedColor(), getDisplayedOpacity());
 }
 
 }  // namespace qv

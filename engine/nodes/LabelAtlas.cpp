@@ -45,20 +45,25 @@ void LabelAtlas::setString(const std::string& text) {
                         static_cast<float>(itemHeight_)));
 }
 
-void LabelAtlas::draw(DrawContext& ctx, const Affine& world) {
-    if (!texture_ || itemWidth_ <= 0) return;
-    const int columns = static_cast<int>(texture_->size.width) / itemWidth_;
-    const int rows = static_cast<int>(texture_->size.height) / itemHeight_;
+void LabelAtlas::drawChars(DrawContext& ctx, const Node* owner, const Affine& world, const Texture* map,
+                           const std::string& text, int itemWidth, int itemHeight, char startChar, Color4B color,
+                           bool grayscale) {
+    if (!map || itemWidth <= 0 || itemHeight <= 0) return;
+    const int columns = static_cast<int>(map->size.width) / itemWidth;
+    const int rows = static_cast<int>(map->size.height) / itemHeight;
     if (columns <= 0 || rows <= 0) return;
-    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    const float w = static_cast<float>(itemWidth_), h = static_cast<float>(itemHeight_);
-    for (size_t i = 0; i < text_.size(); ++i) {
-        const int index = static_cast<unsigned char>(text_[i]) - static_cast<unsigned char>(startChar_);
+    const float w = static_cast<float>(itemWidth), h = static_cast<float>(itemHeight);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int index = static_cast<unsigned char>(text[i]) - static_cast<unsigned char>(startChar);
         if (index < 0 || index >= columns * rows) continue;
         const Rect source(static_cast<float>(index % columns) * w, static_cast<float>(index / columns) * h, w, h);
-        ctx.addQuad(this, world, texture_.get(), source, Rect(static_cast<float>(i) * w, 0.f, w, h), color,
-                    grayscale_);
+        ctx.addQuad(owner, world, map, source, Rect(static_cast<float>(i) * w, 0.f, w, h), color, grayscale);
     }
+}
+
+void LabelAtlas::draw(DrawContext& ctx, const Affine& world) {
+    drawChars(ctx, this, world, texture_.get(), text_, itemWidth_, itemHeight_, startChar_,
+              Color4B(getDisplayedColor(), getDisplayedOpacity()), grayscale_);
 }
 
 }  // namespace qv

@@ -33,6 +33,11 @@ public:
 
     void draw(DrawContext& ctx, const Affine& world) override;
 
+    // The character quads of text from a map texture; shared with the text-atlas widget.
+    static void drawChars(DrawContext& ctx, const Node* owner, const Affine& world, const Texture* map,
+                          const std::string& text, int itemWidth, int itemHeight, char startChar, Color4B color,
+                          bool grayscale);
+
 
 private:
     std::shared_ptr<const Texture> texture_;

@@ -58,9 +58,8 @@ void NineSliceSprite::setSpriteFrame(const std::string& frameName) {
 
 void NineSliceSprite::setSpriteFrame(std::shared_ptr<const SpriteFrame> frame) {
     if (!frame || !frame->texture) return;
-    frame_ = std::move(frame);
-    rect_ = frame_->rect;
-    if (!sizeSet_) Node::setContentSize(rect_.size);
+    picture_.setFrame(std::move(frame));
+    if (!sizeSet_) Node::setContentSize(picture_.rect.size);
 }
 
 void NineSliceSprite::setTexture(const std::string& file) { setSpriteFrame(SpriteFrame::fromFile(file)); }
@@ -84,15 +83,15 @@ bool NineSliceSprite::setDisplayFrameByName(const std::string& frameName) {
     return true;
 }
 
-Rect NineSliceSprite::getEffectiveCapInsets() const {
-    const float w = rect_.size.width, h = rect_.size.height;
-    if (capInsets_.size.width <= 0.f && capInsets_.size.height <= 0.f && capInsets_.origin.x <= 0.f &&
-        capInsets_.origin.y <= 0.f)
+Rect PictureDrawing::effectiveCapInsets() const {
+    const float w = rect.size.width, h = rect.size.height;
+    if (capInsets.size.width <= 0.f && capInsets.size.height <= 0.f && capInsets.origin.x <= 0.f &&
+        capInsets.origin.y <= 0.f)
         return Rect(w / 3.f, h / 3.f, w / 3.f, h / 3.f);
-    const float x = std::clamp(capInsets_.origin.x, 0.f, w);
-    const float y = std::clamp(capInsets_.origin.y, 0.f, h);
-    return Rect(x, y, std::clamp(capInsets_.size.width, 0.f, w - x),
-                std::clamp(capInsets_.size.height, 0.f, h - y));
+    const float x = std::clamp(capInsets.origin.x, 0.f, w);
+    const float y = std::clamp(capInsets.origin.y, 0.f, h);
+    return Rect(x, y, std::clamp(capInsets.size.width, 0.f, w - x),
+                std::clamp(capInsets.size.height, 0.f, h - y));
 }
 
 namespace {
@@ -113,22 +112,21 @@ void splitLength(float length, float startCap, float endCap, float out[3]) {
 }
 }  // namespace
 
-void NineSliceSprite::draw(DrawContext& ctx, const Affine& world) {
-    if (!frame_) return;
-    const Texture* tex = frame_->texture.get();
-    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    const Size size = getContentSize();
-    if (!scale9_) {
-        ctx.addQuad(this, world, tex, rect_, Rect(Vec2(), size), color, grayscale_);
+void PictureDrawing::draw(DrawContext& ctx, const Node* owner, const Affine& world, const Size& size,
+                          Color4B color, bool grayscale) const {
+    if (!frame) return;
+    const Texture* tex = frame->texture.get();
+    if (!scale9) {
+        ctx.addQuad(owner, world, tex, rect, Rect(Vec2(), size), color, grayscale);
         return;
     }
-    const Rect caps = getEffectiveCapInsets();
+    const Rect caps = effectiveCapInsets();
     const float left = caps.origin.x, top = caps.origin.y;
-    const float right = rect_.size.width - caps.maxX(), bottom = rect_.size.height - caps.maxY();
+    const float right = rect.size.width - caps.maxX(), bottom = rect.size.height - caps.maxY();
     // Source columns left to right and rows top to bottom, in picture pixels.
-    const float srcX[3] = {rect_.origin.x, rect_.origin.x + left, rect_.origin.x + caps.maxX()};
+    const float srcX[3] = {rect.origin.x, rect.origin.x + left, rect.origin.x + caps.maxX()};
     const float srcW[3] = {left, caps.size.width, right};
-    const float srcY[3] = {rect_.origin.y, rect_.origin.y + top, rect_.origin.y + caps.maxY()};
+    const float srcY[3] = {rect.origin.y, rect.origin.y + top, rect.origin.y + caps.maxY()};
     const float srcH[3] = {top, caps.size.height, bottom};
     float dstW[3], dstH[3];
     splitLength(size.width, left, right, dstW);
@@ -139,10 +137,15 @@ void NineSliceSprite::draw(DrawContext& ctx, const Affine& world) {
     uint8_t piece = 1;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col, ++piece) {
-            ctx.addQuad(this, world, tex, Rect(srcX[col], srcY[row], srcW[col], srcH[row]),
-                        Rect(dstX[col], dstY[row], dstW[col], dstH[row]), color, grayscale_, piece);
+            ctx.addQuad(owner, world, tex, Rect(srcX[col], srcY[row], srcW[col], srcH[row]),
+                        Rect(dstX[col], dstY[row], dstW[col], dstH[row]), color, grayscale, piece);
         }
     }
+}
+
+void NineSliceSprite::draw(DrawContext& ctx, const Affine& world) {
+    picture_.draw(ctx, this, world, getContentSize(), Color4B(getDisplayedColor(), getDisplayedOpacity()),
+                  grayscale_);
 }
 
 }  // namespace qv

@@ -14,6 +14,24 @@
 
 namespace qv {
 
+// A picture stretched to a size, as one quad or by nine slices. NineSliceSprite draws with it, and
+// so do widgets that draw a picture without a node of their own (image views, layout backgrounds).
+struct PictureDrawing {
+    std::shared_ptr<const SpriteFrame> frame;
+    Rect rect;       // part of the picture, pixels, origin top-left
+    Rect capInsets;  // relative to rect; empty = the middle third
+    bool scale9 = false;
+
+    void setFrame(std::shared_ptr<const SpriteFrame> f) {
+        frame = std::move(f);
+        rect = frame ? frame->rect : Rect();
+    }
+    // The cap insets in force: the given ones clamped into the picture, or the middle third.
+    Rect effectiveCapInsets() const;
+    void draw(DrawContext& ctx, const Node* owner, const Affine& world, const Size& size, Color4B color,
+              bool grayscale) const;
+};
+
 class NineSliceSprite : public Node, public GrayscaleCapable {
 public:
     NineSliceSprite() = default;  // use create()
@@ -33,22 +51,21 @@ public:
     void setSpriteFrame(std::shared_ptr<const SpriteFrame> frame);
     void setTexture(const std::string& file);
     void setTexture(const std::string& file, const Rect& rect);
-    const std::shared_ptr<const SpriteFrame>& getSpriteFrame() const { return frame_; }
-    const Rect& getTextureRect() const { return rect_; }
-    bool isPlaceholder() const { return frame_ && frame_->texture->placeholder; }
+    const std::shared_ptr<const SpriteFrame>& getSpriteFrame() const { return picture_.frame; }
+    const Rect& getTextureRect() const { return picture_.rect; }
+    bool isPlaceholder() const { return picture_.frame && picture_.frame->texture->placeholder; }
 
-    void setCapInsets(const Rect& insets) { capInsets_ = insets; }
-    const Rect& getCapInsets() const { return capInsets_; }
-    // The cap insets in force: the given ones clamped into the picture, or the middle third.
-    Rect getEffectiveCapInsets() const;
+    void setCapInsets(const Rect& insets) { picture_.capInsets = insets; }
+    const Rect& getCapInsets() const { return picture_.capInsets; }
+    Rect getEffectiveCapInsets() const { return picture_.effectiveCapInsets(); }
 
     void setPreferredSize(const Size& size) { setContentSize(size); }
     Size getPreferredSize() const { return getContentSize(); }
-    Size getOriginalSize() const { return rect_.size; }
+    Size getOriginalSize() const { return picture_.rect.size; }
     void setContentSize(const Size& size) override;
 
-    void setScale9Enabled(bool on) { scale9_ = on; }
-    bool isScale9Enabled() const { return scale9_; }
+    void setScale9Enabled(bool on) { picture_.scale9 = on; }
+    bool isScale9Enabled() const { return picture_.scale9; }
 
     bool setDisplayFrameByName(const std::string& frameName) override;
 
@@ -59,10 +76,7 @@ public:
 
 
 private:
-    std::shared_ptr<const SpriteFrame> frame_;
-    Rect rect_;
-    Rect capInsets_;
-    bool scale9_ = true;
+    PictureDrawing picture_{nullptr, Rect(), Rect(), true};
     bool grayscale_ = false;
     bool sizeSet_ = false;
 };

@@ -33,7 +33,7 @@ struct LayoutNodeDesc {
     Color3B color;
     std::optional<bool> touchEnabled;
     std::optional<bool> swallowTouches;
-    bool clipping = false;
+    std::optional<bool> clipping;  // the type's own default when absent
 
     PictureRef image, pressed, disabled;
     bool scale9 = false;

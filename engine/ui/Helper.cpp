@@ -1,0 +1,52 @@
+#include "engine/ui/Helper.h"
+
+#include <vector>
+
+namespace qv::ui {
+
+namespace {
+// Iterative, so a very deep tree cannot overflow the stack.
+template <class Match>
+Node* findFirst(Node* root, Match&& match) {
+    if (!root) return nullptr;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (match(n)) return n;
+        const auto& children = n->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+}  // namespace
+
+Node* seekNodeByName(Node* root, const std::string& name) {
+    return findFirst(root, [&](Node* n) { return n->getName() == name; });
+}
+
+Widget* seekWidgetByName(Node* root, const std::string& name) {
+    return static_cast<Widget*>(
+        findFirst(root, [&](Node* n) { return n->getName() == name && dynamic_cast<Widget*>(n); }));
+}
+
+Widget* seekWidgetByTag(Node* root, int tag) {
+    return static_cast<Widget*>(
+        findFirst(root, [&](Node* n) { return n->getTag() == tag && dynamic_cast<Widget*>(n); }));
+}
+
+Node* seekNodeByPath(Node* root, const std::string& path, char sep) {
+    if (!root || path.empty()) return nullptr;
+    Node* n = root;
+    size_t start = 0;
+    while (n && start <= path.size()) {
+        const size_t end = path.find(sep, start);
+        const std::string step = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        n = n->getChildByName(step);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return n;
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,20 @@
+// Finding nodes in loaded widget trees. Node::getChildByName looks at direct children only;
+// these search the whole subtree, depth first in child order, the root included.
+#pragma once
+
+#include <string>
+
+#include "engine/nodes/Node.h"
+#include "engine/ui/Widget.h"
+
+namespace qv::ui {
+
+// The first node named name in root's subtree, or null (also for a null root).
+Node* seekNodeByName(Node* root, const std::string& name);
+// The first widget named name (nodes that are not widgets are searched through, not returned).
+Widget* seekWidgetByName(Node* root, const std::string& name);
+Widget* seekWidgetByTag(Node* root, int tag);
+// Follows direct children by name along a path "a/b/c" (sep "/"); null when a step is missing.
+Node* seekNodeByPath(Node* root, const std::string& path, char sep = '/');
+
+}  // namespace qv::ui
