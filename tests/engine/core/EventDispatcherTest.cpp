@@ -129,8 +129,11 @@ TEST_F(EventsTest, ChangesDuringDispatchAreSafe) {
     Probe back = touchProbe("back", scene, 0);
     frame();  // only the tree owns the nodes now
     EventListenerTouchOneByOne* added = nullptr;
+    bool once = true;
     front.listener->onTouchBegan = [&](Touch*, Event*) {
         hits.push_back("front began");
+        if (!once) return false;
+        once = false;
         dispatcher()->removeEventListener(back.listener);  // later in this dispatch
         middle.node->removeFromParent();                   // destroys the node and its listener
         added = EventListenerTouchOneByOne::create();
