@@ -1,0 +1,42 @@
+// A level as a graph for the search: its open cells numbered in file order (cell 0 is the
+// start, where the tail lies) with their orthogonal open neighbours and checkerboard colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/levels/LevelFile.h"
+
+namespace qv::levels {
+
+class Board {
+public:
+    // Boards larger than this are refused rather than allocated (a malformed file may name a
+    // cell at column two billion).
+    static constexpr int kMaxSide = 64;
+
+    // False with a reason when the cells cannot form a board (empty, negative, repeated or
+    // too far apart); the stroke order itself is not checked here.
+    static bool build(const Level& cells, Board& out, std::string& reason);
+
+    int cellCount() const { return static_cast<int>(cells_.size()); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Level& cells() const { return cells_; }
+    // Up to four neighbour indices, -1 padded.
+    const std::array<int, 4>& neighbours(int i) const { return neighbours_[static_cast<size_t>(i)]; }
+    int colour(int i) const { return (cells_[static_cast<size_t>(i)].x + cells_[static_cast<size_t>(i)].y) & 1; }
+    // Index of the cell at (x, y) or -1.
+    int indexAt(int x, int y) const;
+
+private:
+    Level cells_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<int> grid_;
+    std::vector<std::array<int, 4>> neighbours_;
+};
+
+}  // namespace qv::levels

@@ -1,0 +1,66 @@
+// Level files as the game reads them: one JSON object whose members "1".."N" each hold the
+// cells of one level in the order of its solution stroke, [column, row] pairs. This module
+// reads such a file into plain cell lists, reports every way a file can break the format or
+// the rules of play, and writes level files back in the shape the game expects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv::levels {
+
+struct Cell {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+using Level = std::vector<Cell>;
+
+// One problem of a file; level 0 means the file as a whole.
+struct Problem {
+    int level = 0;
+    std::string reason;
+};
+
+// The play screen picks one cell scale from the largest column and row; from 8 columns on the
+// scale sits at its lower limit and the board runs off the screen, so shipped boards stay
+// inside 7 columns and 9 rows.
+constexpr int kMaxScreenColumns = 7;
+constexpr int kMaxScreenRows = 9;
+
+struct ParseOptions {
+    bool checkScreenFit = true;
+};
+
+struct LevelFileData {
+    // Slot k-1 holds level "k"; a level that could not be read is left empty.
+    std::vector<Level> levels;
+    std::vector<Problem> problems;
+    bool ok() const { return problems.empty(); }
+};
+
+// Checks one level's cells against the rules of play: at least two cells (a one-cell board is
+// full before the first touch and can never be won), no negative coordinate, no repeated
+// cell, every cell an orthogonal step from the one before. Appends problems for `level`.
+void checkLevel(const Level& cells, int level, const ParseOptions& options,
+                std::vector<Problem>& problems);
+
+// Parses the text of a level file. Never throws; a text that is not JSON is one problem.
+LevelFileData parseLevelFile(const std::string& text, const ParseOptions& options = {});
+
+// Reads and parses a file from disk; an unreadable file is one problem.
+LevelFileData readLevelFile(const std::string& path, const ParseOptions& options = {});
+
+// Compact JSON, one level per line so that content diffs stay readable.
+std::string writeLevelFile(const std::vector<Level>& levels);
+
+// Whole-file helpers for the tool (plain std::filesystem paths, not the game's search paths).
+bool readTextFile(const std::string& path, std::string& out);
+bool writeTextFile(const std::string& path, const std::string& text);
+
+// Largest column and row plus one; {0, 0} for an empty level.
+int levelWidth(const Level& cells);
+int levelHeight(const Level& cells);
+
+}  // namespace qv::levels

@@ -1,0 +1,286 @@
+#include "tools/levels/MatchTables.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace qv::levels {
+
+namespace {
+
+// Upper hardness bounds of classes 1 .. 9, roughly geometric like the rating curve of the
+// shipped files, so every class holds a similar share of the levels.
+constexpr uint64_t kClassBounds[kHardnessClasses - 1] = {3, 6, 9, 13, 19, 27, 37, 50, 72};
+
+constexpr int kTiers = 7;
+constexpr int kKingTier = 6;
+
+int tierOf(int rank) { return rank / 5; }
+int subOf(int rank) { return rank >= 30 ? 0 : rank % 5; }
+
+// Seconds a practised player needs for a level of a class.
+double referenceSeconds(int cls) { return 4.0 * std::pow(1.35, cls - 1); }
+
+// How much slower than that the opponent of a rank plays: three times at Bronze 5, about
+// half at King, so low ranks are easily won and the top is a race.
+double opponentPace(int rank) {
+    const double t = std::min(rank, 30) / 30.0;
+    return 3.0 * std::pow(0.55 / 3.0, t);
+}
+
+int lowClass(int rank) { return 1 + 7 * rank / 30; }
+int highClass(int rank) { return std::min(kHardnessClasses, lowClass(rank) + (rank < 5 ? 1 : 2)); }
+
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string list(std::initializer_list<int> values) {
+    std::string s = "[";
+    bool first = true;
+    for (int v : values) {
+        if (!first) s += ",";
+        s += std::to_string(v);
+        first = false;
+    }
+    return s + "]";
+}
+
+// Every rank key the player can hold: the 30 sub-levels and King.
+std::vector<std::string> playerRankKeys() {
+    std::vector<std::string> keys;
+    for (int r = 0; r < kRankCount; ++r) keys.push_back(rankKey(tierOf(r), subOf(r)));
+    return keys;
+}
+
+class Checker {
+public:
+    Checker(std::vector<std::string>& out, std::string file) : out_(out), file_(std::move(file)) {}
+    void problem(const std::string& what) { out_.push_back(file_ + ": " + what); }
+
+    bool parse(const std::string& text, rapidjson::Document& doc) {
+        doc.Parse(text.c_str(), text.size());
+        if (doc.HasParseError() || !doc.IsObject()) {
+            problem("not a JSON object");
+            return false;
+        }
+        return true;
+    }
+
+    // The member as an array of `n` integers, or null with a problem.
+    const rapidjson::Value* ints(const rapidjson::Value& obj, const std::string& name, size_t n,
+                                 const std::string& where) {
+        auto it = obj.FindMember(name.c_str());
+        if (it == obj.MemberEnd()) {
+            problem(where + " lacks \"" + name + "\"");
+            return nullptr;
+        }
+        const auto& v = it->value;
+        bool ok = v.IsArray() && v.Size() == n;
+        for (rapidjson::SizeType i = 0; ok && i < v.Size(); ++i) ok = v[i].IsInt();
+        if (!ok) {
+            problem(where + " \"" + name + "\" is not " + std::to_string(n) + " integers");
+            return nullptr;
+        }
+        return &v;
+    }
+
+    const rapidjson::Value* object(const rapidjson::Value& obj, const char* name) {
+        auto it = obj.FindMember(name);
+        if (it == obj.MemberEnd() || !it->value.IsObject()) {
+            problem(std::string("\"") + name + "\" is missing or not an object");
+            return nullptr;
+        }
+        return &it->value;
+    }
+
+private:
+    std::vector<std::string>& out_;
+    std::string file_;
+};
+
+void checkMatch(const std::string& text, const std::vector<int>& classes, std::vector<std::string>& out) {
+    Checker c(out, "match.json");
+    rapidjson::Document doc;
+    if (!c.parse(text, doc)) return;
+    int perMatch = 0;
+    auto pass = doc.FindMember("passLvNum");
+    if (pass == doc.MemberEnd() || !pass->value.IsInt() || pass->value.GetInt() < 1)
+        c.problem("\"passLvNum\" is missing or not a positive integer");
+    else
+        perMatch = pass->value.GetInt();
+    for (int t = 0; t < kTiers; ++t) {
+        const std::string tier = "Lv_" + std::to_string(t);
+        const rapidjson::Value* obj = c.object(doc, tier.c_str());
+        if (!obj) continue;
+        for (int s = 1; s <= 5; ++s) {
+            const std::string sub = "L" + std::to_string(s);
+            auto it = obj->FindMember(sub.c_str());
+            if (it == obj->MemberEnd() || !it->value.IsInt())
+                c.problem("\"" + tier + "\" lacks the integer \"" + sub + "\"");
+        }
+    }
+    const rapidjson::Value* base = c.object(doc, "baseInfo");
+    const rapidjson::Value* hard = c.object(doc, "HardLV");
+    const rapidjson::Value* achieve = c.object(doc, "achieve");
+    for (const std::string& key : playerRankKeys()) {
+        if (base) {
+            if (const auto* v = c.ints(*base, key, 3, "\"baseInfo\"")) {
+                if ((*v)[0].GetInt() < 0 || (*v)[1].GetInt() < 0)
+                    c.problem("\"baseInfo\" \"" + key + "\" has a negative cost or reward");
+                if ((*v)[2].GetInt() < 1) c.problem("\"baseInfo\" \"" + key + "\" has no time limit");
+            }
+        }
+        if (hard) {
+            if (const auto* v = c.ints(*hard, key, 2, "\"HardLV\"")) {
+                const int lo = (*v)[0].GetInt(), hi = (*v)[1].GetInt();
+                if (lo < 1 || hi > kHardnessClasses || lo > hi) {
+                    c.problem("\"HardLV\" \"" + key + "\" range " + std::to_string(lo) + ".." +
+                              std::to_string(hi) + " is not inside the classes 1.." +
+                              std::to_string(kHardnessClasses));
+                } else {
+                    const auto pool = std::count_if(classes.begin(), classes.end(),
+                                                    [&](int k) { return k >= lo && k <= hi; });
+                    if (pool < perMatch)
+                        c.problem("\"HardLV\" \"" + key + "\" range holds " + std::to_string(pool) +
+                                  " levels, fewer than a match of " + std::to_string(perMatch));
+                }
+            }
+        }
+        if (achieve) {
+            if (const auto* v = c.ints(*achieve, key, 3, "\"achieve\""))
+                for (rapidjson::SizeType i = 0; i < 3; ++i)
+                    if ((*v)[i].GetInt() < 0) c.problem("\"achieve\" \"" + key + "\" has a negative reward");
+        }
+    }
+}
+
+void checkOpponent(const std::string& text, std::vector<std::string>& out) {
+    Checker c(out, "matchAI.json");
+    rapidjson::Document doc;
+    if (!c.parse(text, doc)) return;
+    // The matchmaking draw reaches rank index 31, which reads as King with sub-level 1, so
+    // every King key has to be there, not only the one a player can hold.
+    std::vector<std::string> keys;
+    for (int r = 0; r < 30; ++r) keys.push_back(opponentKey(tierOf(r), subOf(r)));
+    for (int s = 0; s < 5; ++s) keys.push_back(opponentKey(kKingTier, s));
+    for (const std::string& key : keys) {
+        auto it = doc.FindMember(key.c_str());
+        if (it == doc.MemberEnd() || !it->value.IsObject()) {
+            c.problem("\"" + key + "\" is missing or not an object");
+            continue;
+        }
+        const auto& obj = it->value;
+        if (obj.MemberCount() != static_cast<rapidjson::SizeType>(kHardnessClasses))
+            c.problem("\"" + key + "\" has " + std::to_string(obj.MemberCount()) + " members, not one per class 1.." +
+                      std::to_string(kHardnessClasses));
+        for (int cls = 1; cls <= kHardnessClasses; ++cls) {
+            const std::string name = std::to_string(cls);
+            auto m = obj.FindMember(name.c_str());
+            const bool ok = m != obj.MemberEnd() && m->value.IsArray() && m->value.Size() == 2 &&
+                            m->value[0].IsNumber() && m->value[1].IsNumber();
+            if (!ok) {
+                c.problem("\"" + key + "\" class " + name + " is not a pair of numbers");
+                continue;
+            }
+            const double a = m->value[0].GetDouble(), b = m->value[1].GetDouble();
+            if (!(a > 0) || !(b >= a))
+                c.problem("\"" + key + "\" class " + name + " times are not 0 < least <= most");
+        }
+    }
+}
+
+}  // namespace
+
+int hardnessClass(uint64_t hardness) {
+    int cls = 1;
+    while (cls < kHardnessClasses && hardness > kClassBounds[cls - 1]) ++cls;
+    return cls;
+}
+
+uint64_t hardnessClassBound(int cls) {
+    if (cls < 1) return 0;
+    if (cls >= kHardnessClasses) return UINT64_MAX;
+    return kClassBounds[cls - 1];
+}
+
+std::string rankKey(int tier, int subLevel) {
+    return "rk_" + std::to_string(tier) + "_" + std::to_string(5 - subLevel);
+}
+
+std::string opponentKey(int tier, int subLevel) {
+    return "AI_" + std::to_string(tier) + "_" + std::to_string(5 - subLevel);
+}
+
+std::string writeMatchLevels(const std::vector<int>& classes) {
+    std::string s = "{\"keys\":[";
+    for (int k = 1; k <= kHardnessClasses; ++k) s += (k > 1 ? "," : "") + std::to_string(k);
+    s += "],\n\"sum\":" + std::to_string(classes.size()) + ",\n\"HDC\":{";
+    for (size_t i = 0; i < classes.size(); ++i)
+        s += (i > 0 ? ",\n" : "\n") + std::string("\"") + std::to_string(i + 1) + "\":" + std::to_string(classes[i]);
+    return s + "}}\n";
+}
+
+std::string designMatchFile() {
+    std::string s = "{\n\"passLvNum\":" + std::to_string(kLevelsPerMatch);
+    for (int t = 0; t < kTiers; ++t) {
+        s += ",\n\"Lv_" + std::to_string(t) + "\":{";
+        for (int sub = 0; sub < 5; ++sub) {
+            // King has no sub-levels; all five keys read the same so any sub-level finds one.
+            const int rank = t == kKingTier ? 30 : t * 5 + sub;
+            s += (sub > 0 ? "," : "") + std::string("\"L") + std::to_string(sub + 1) + "\":" + std::to_string(rank + 1);
+        }
+        s += "}";
+    }
+    auto section = [&](const char* name, auto&& value) {
+        s += ",\n\"" + std::string(name) + "\":{";
+        for (int r = 0; r < kRankCount; ++r)
+            s += (r > 0 ? ",\n" : "\n") + std::string("\"") + rankKey(tierOf(r), subOf(r)) + "\":" + value(r);
+        s += "}";
+    };
+    section("baseInfo", [](int r) {
+        const int cost = 50 + 10 * r;
+        const int win = 100 + 30 * r;
+        const double slowest = kLevelsPerMatch * referenceSeconds(highClass(r)) * 1.6;
+        const int limit = std::max(60, static_cast<int>(std::ceil(slowest / 10.0)) * 10);
+        return list({cost, win, limit});
+    });
+    section("HardLV", [](int r) { return list({lowClass(r), highClass(r)}); });
+    section("achieve", [](int r) {
+        if (r == 30) return list({2000, 10, 2});
+        const int tier = tierOf(r), sub = subOf(r);
+        // Entering a new tier brings a skin.
+        return list({100 * (tier + 1) + 20 * sub, 1 + tier, sub == 0 && tier > 0 ? 1 : 0});
+    });
+    return s + "\n}\n";
+}
+
+std::string designOpponentFile() {
+    std::string s = "{";
+    auto table = [&](int rank, const std::string& key, bool first) {
+        s += (first ? "\n" : ",\n") + std::string("\"") + key + "\":{";
+        for (int cls = 1; cls <= kHardnessClasses; ++cls) {
+            const double mid = referenceSeconds(cls) * opponentPace(rank);
+            s += (cls > 1 ? "," : "") + std::string("\"") + std::to_string(cls) + "\":[" + num(mid * 0.8) + "," +
+                 num(mid * 1.25) + "]";
+        }
+        s += "}";
+    };
+    for (int r = 0; r < 30; ++r) table(r, opponentKey(tierOf(r), subOf(r)), r == 0);
+    for (int sub = 4; sub >= 0; --sub) table(30, opponentKey(kKingTier, sub), false);
+    return s + "\n}\n";
+}
+
+std::vector<std::string> checkMatchFiles(const std::string& matchText, const std::string& opponentText,
+                                         const std::vector<int>& classes) {
+    std::vector<std::string> out;
+    checkMatch(matchText, classes, out);
+    checkOpponent(opponentText, out);
+    return out;
+}
+
+}  // namespace qv::levels

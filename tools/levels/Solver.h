@@ -1,0 +1,37 @@
+// Counts the one-stroke solutions of a board: paths from the start cell through orthogonal
+// neighbours that cover every open cell once, ending anywhere.
+//
+// The search follows forced moves without branching and cuts a position as soon as it can no
+// longer be finished: a free cell left with no way in, more than one free cell that could only
+// be the last one (or such a cell of the wrong checkerboard colour), a cell that only the head
+// still touches while others remain, or free cells split into parts. The colour counts decide
+// the whole board before the first move.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/levels/Board.h"
+
+namespace qv::levels {
+
+struct SolveStats {
+    uint64_t solutions = 0;  // counted up to the limit
+    bool exact = true;       // false when the count stopped at the limit
+    uint64_t nodes = 0;      // moves tried
+    // Guesses: moves entered from a position that offered more than one move passing the
+    // checks above. Forced moves cost nothing, so a long corridor is as easy as a short one.
+    uint64_t hardness = 0;
+    bool capped = false;     // the node cap stopped the search (plain search only)
+};
+
+// Exact count up to `limit` (at least 1).
+SolveStats countSolutions(const Board& board, uint64_t limit);
+
+// The hardness a level is rated with: the guesses needed to settle whether it has one
+// solution or several (a count up to 2), independent of any count limit the caller uses.
+uint64_t rateHardness(const Board& board);
+
+// A plain depth-first search with no pruning, for comparison; stops after `nodeCap` moves.
+SolveStats countSolutionsPlain(const Board& board, uint64_t limit, uint64_t nodeCap);
+
+}  // namespace qv::levels
