@@ -21,6 +21,23 @@ void numberInDrawOrder(const Node* n, std::unordered_map<const Node*, int>& orde
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }
 
+// Keeps a listener's node alive while its callback runs: a handler may remove its own node
+// (a button closing its dialog) and still touch its members afterwards.
+class NodeGuard {
+public:
+    explicit NodeGuard(Node* node) : node_(node) {
+        if (node_) node_->retain();
+    }
+    ~NodeGuard() {
+        if (node_) node_->release();
+    }
+    NodeGuard(const NodeGuard&) = delete;
+    NodeGuard& operator=(const NodeGuard&) = delete;
+
+private:
+    Node* node_;
+};
+
 }  // namespace
 
 EventDispatcher::EventDispatcher() = default;
@@ -224,6 +241,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(base);
             if (!l->registered_ || !l->enabled_ || l->paused_) continue;
             event.setCurrentTarget(l->node_);
+            NodeGuard guard(l->node_);
             if (code == EventTouch::EventCode::Began) {
                 if (!l->onTouchBegan) continue;
                 const bool claimed = l->onTouchBegan(touch, &event);
@@ -269,6 +287,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
                 auto* l = static_cast<EventListenerKeyboard*>(base);
                 if (!l->registered_ || !l->enabled_ || l->paused_) continue;
                 event->setCurrentTarget(l->node_);
+                NodeGuard guard(l->node_);
                 const auto& fn = ke->isPressed() ? l->onKeyPressed : l->onKeyReleased;
                 if (fn) fn(ke->getKeyCode(), event);
                 if (event->isStopped()) break;
@@ -281,6 +300,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
                 auto* l = static_cast<EventListenerCustom*>(base);
                 if (!l->registered_ || !l->enabled_ || l->paused_) continue;
                 event->setCurrentTarget(l->node_);
+                NodeGuard guard(l->node_);
                 if (l->callback_) l->callback_(ce);
                 if (event->isStopped()) break;
             }

@@ -436,7 +436,12 @@ void Node::resume() {
 // ----- scheduling -----
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler()->scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !running_ || pausedByUser_);
+    scheduler()->scheduleUpdate(this, priority, [this](float dt) {
+        // A callback may remove its own node; it is destroyed once the callback is over.
+        retain();
+        update(dt);
+        release();
+    }, !running_ || pausedByUser_);
 }
 
 void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
@@ -453,7 +458,15 @@ void Node::schedule(const TimerCallback& callback, float interval, const std::st
 
 void Node::schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    scheduler()->schedule(callback, this, interval, repeat, delay, !running_ || pausedByUser_, key);
+    if (!callback) {
+        QV_LOG("Node::schedule: no callback for key '%s'", key.c_str());
+        return;
+    }
+    scheduler()->schedule([this, callback](float dt) {
+        retain();
+        callback(dt);
+        release();
+    }, this, interval, repeat, delay, !running_ || pausedByUser_, key);
 }
 
 void Node::scheduleOnce(const TimerCallback& callback, float delay, const std::string& key) {

@@ -229,3 +229,15 @@ TEST_F(EventsTest, KeysReachKeyboardListenersOfRunningNodes) {
     dispatcher()->handleKeyReleased(KeyCode::Back);
     EXPECT_EQ(got, (std::vector<std::string>{"down 6", "up 6"}));
 }
+
+TEST_F(EventsTest, HandlerMayRemoveItsOwnNodeAndStillUseIt) {
+    Probe p = touchProbe("n", scene);
+    frame();  // only the scene owns the node now
+    p.listener->onTouchEnded = [&](Touch*, Event*) {
+        p.node->removeFromParent();
+        hits.push_back(p.node->getParent() ? "still attached" : "removed");  // the node is still alive here
+    };
+    tap();
+    EXPECT_EQ(hits.back(), "removed");
+    EXPECT_EQ(dispatcher()->listenerCount(), 0u);
+}

@@ -145,6 +145,7 @@ TEST_F(SchedulerTest, DestroyedNodeLeavesNoTimerBehind) {
     node->schedule([&](float) {
         ++fired;
         node->removeFromParent();
+        EXPECT_FALSE(node->isRunning());  // still alive until the callback is over
     }, 0.1f, "die");
     frame(1.0f);
     EXPECT_EQ(fired, 1);
