@@ -175,7 +175,6 @@ void Director::mainLoop(float dt) {
     }
     if (!animating_) return;
     if (!std::isfinite(dt) || dt < 0.f) dt = 0.f;
-    inFrame_ = true;
     ++frames_;
     totalTime_ += dt;
     deltaTime_ = dt;
@@ -190,7 +189,6 @@ void Director::mainLoop(float dt) {
         scheduler_->update(dt);
         actionManager_->update(dt);
     }
-    inFrame_ = false;
     if (ending_) {
         teardown();
         return;

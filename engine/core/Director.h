@@ -128,7 +128,6 @@ private:
     bool animating_ = true;
     bool ending_ = false;
     bool ended_ = false;
-    bool inFrame_ = false;
     uint64_t frames_ = 0;
     double totalTime_ = 0.0;
     float deltaTime_ = 0.f;

@@ -105,6 +105,9 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 void EventDispatcher::unregister(EventListener* listener) {
     listener->registered_ = false;
     listener->node_ = nullptr;
+    // Registered again later, it must not inherit touches claimed now.
+    if (listener->type_ == EventListener::Type::TouchOneByOne)
+        static_cast<EventListenerTouchOneByOne*>(listener)->claimed_.clear();
     dirty_ = true;
 }
 
