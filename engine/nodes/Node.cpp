@@ -348,7 +348,10 @@ Rect Node::getBoundingBox() const {
 }
 
 bool Node::hitTest(const Vec2& worldPoint) const {
-    return getLocalBounds().containsPoint(convertToNodeSpace(worldPoint));
+    const Affine world = getNodeToWorldTransform();
+    // A node squashed to nothing (scale 0, as pop-in animations start) covers no point.
+    if (world.a * world.d - world.b * world.c == 0.f) return false;
+    return getLocalBounds().containsPoint(world.inverse().apply(worldPoint));
 }
 
 // ----- colour and opacity -----

@@ -166,6 +166,9 @@ TEST_F(NodeTree, TransformsRoundTripWithRotationScaleAndAnchor) {
     // Hit tests use the node's own rectangle, wherever it is drawn.
     EXPECT_TRUE(n->hitTest(n->convertToWorldSpace(Vec2(99, 1))));
     EXPECT_FALSE(n->hitTest(n->convertToWorldSpace(Vec2(101, 1))));
+    const Vec2 inside = n->convertToWorldSpace(Vec2(50, 25));
+    n->setScale(0.f);
+    EXPECT_FALSE(n->hitTest(inside));
 }
 
 TEST_F(NodeTree, LayerIsPositionedByItsCornerAndScaledAboutItsCentre) {
