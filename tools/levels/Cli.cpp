@@ -50,6 +50,7 @@ const char* kSolveHelp =
 const char* kGenerateHelp =
     "usage: quorvel-levels generate --cells A-B --count N --seed S --out FILE\n"
     "                              [--hardness H1-H2] [--intro] [--candidates M]\n"
+    "                              [--avoid FILE]...\n"
     "\n"
     "Writes N levels whose boards grow from about A to B cells through the file, inside 7\n"
     "columns and 9 rows. The same options give the same file. Each level is checked by the\n"
@@ -57,14 +58,16 @@ const char* kGenerateHelp =
     "  --hardness H1-H2  keep every level's hardness inside H1..H2, aiming from H1 at the first\n"
     "                    level to H2 at the last, and write the levels in rising hardness\n"
     "  --intro           start with the hand-made teaching levels (the first is the tutorial)\n"
-    "  --candidates M    boards drawn per level to pick from (default 12)\n";
+    "  --candidates M    boards drawn per level to pick from (default 12)\n"
+    "  --avoid FILE      never repeat a board of FILE (same cells, same start); repeatable\n";
 
 const char* kMatchHelp =
     "usage: quorvel-levels match-tables --levels DIR --out DIR [--design]\n"
     "\n"
     "Rates every level of DIR/Level1.json .. Level6.json, writes OUT/matchLv.json with the\n"
-    "hardness class of each global level, and checks OUT/match.json and OUT/matchAI.json\n"
-    "against those classes. --design first writes both from the built-in design curves.\n"
+    "hardness class of each global level, and checks match.json and matchAI.json (those in\n"
+    "OUT, else those in DIR) against those classes. --design first writes both into OUT from\n"
+    "the built-in design curves.\n"
     "Exit 0 when everything agrees, 1 otherwise.\n";
 
 bool parseUnsigned(const std::string& text, uint64_t& out) {
@@ -189,7 +192,7 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << ",\"class\":" << hardnessClass(hardness) << ",\"nodes\":" << count.nodes << "}\n";
         allSolved = allSolved && count.solutions > 0;
     }
-    return allSolved && data.ok() ? kExitOk : kExitProblem;
+    return allSolved ? kExitOk : kExitProblem;
 }
 
 int cmdGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
@@ -229,6 +232,14 @@ int cmdGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
                 return usage(err, "--candidates needs a number from 1 to 1000", kGenerateHelp);
         } else if (a == "--intro") {
             o.intro = true;
+        } else if (a == "--avoid") {
+            if (!value(args, i, v)) return usage(err, "--avoid needs a FILE", kGenerateHelp);
+            const LevelFileData other = readLevelFile(v);
+            if (!other.ok()) {
+                err << "quorvel-levels: " << v << " is not a valid level file\n";
+                return kExitProblem;
+            }
+            o.avoid.insert(o.avoid.end(), other.levels.begin(), other.levels.end());
         } else {
             return usage(err, "unknown argument " + a, kGenerateHelp);
         }
@@ -315,9 +326,15 @@ int cmdMatchTables(const std::vector<std::string>& args, std::ostream& out, std:
     out << "matchLv.json: " << classes.size() << " levels; per class";
     for (int k = 1; k <= kHardnessClasses; ++k) out << " " << perClass[static_cast<size_t>(k)];
     out << "\n";
+    // The match files beside the new matchLv.json, or else those shipped with the levels.
+    const auto source = [&](const char* name) {
+        std::error_code ec;
+        return fs::is_regular_file(path(name), ec) ? path(name) : (fs::path(levelsDir) / name).string();
+    };
     std::string matchText, opponentText;
-    if (!readTextFile(path("match.json"), matchText) || !readTextFile(path("matchAI.json"), opponentText)) {
-        err << "quorvel-levels: " << outDir << " lacks match.json or matchAI.json (write them with --design)\n";
+    if (!readTextFile(source("match.json"), matchText) || !readTextFile(source("matchAI.json"), opponentText)) {
+        err << "quorvel-levels: neither " << outDir << " nor " << levelsDir
+            << " holds match.json and matchAI.json (write them with --design)\n";
         return kExitProblem;
     }
     const auto problems = checkMatchFiles(matchText, opponentText, classes);

@@ -190,6 +190,7 @@ std::vector<GeneratedLevel> generateLevels(const GenerateOptions& o, const Progr
     const auto& intro = introLevels();
     const int introCount = o.intro ? std::min<int>(o.count, static_cast<int>(intro.size())) : 0;
     std::set<std::vector<int>> used;
+    for (const auto& level : o.avoid) used.insert(boardKey(level));
     for (int i = 0; i < introCount; ++i) {
         used.insert(boardKey(intro[static_cast<size_t>(i)]));
         Board b;
@@ -226,6 +227,8 @@ std::vector<GeneratedLevel> generateLevels(const GenerateOptions& o, const Progr
             Level stroke = growStroke(cells, w, h, rng.next());
             Board b;
             if (stroke.empty() || used.count(boardKey(stroke)) || !Board::build(stroke, b, reason)) continue;
+            // Past the first few sizes a plain filled rectangle is no shape at all.
+            if (cells >= 8 && b.width() * b.height() == cells) continue;
             std::vector<Problem> problems;
             checkLevel(stroke, 1, ParseOptions{o.maxWidth <= kMaxScreenColumns && o.maxHeight <= kMaxScreenRows}, problems);
             if (!problems.empty()) continue;

@@ -34,6 +34,8 @@ struct GenerateOptions {
     // A candidate whose rating needs more solver moves than this is dropped, so every shipped
     // level can be rated in milliseconds.
     uint64_t nodeBudget = 100000;
+    // Boards already shipped elsewhere (same cells and start), never made again.
+    std::vector<Level> avoid;
 };
 
 struct GeneratedLevel {

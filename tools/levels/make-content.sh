@@ -13,11 +13,16 @@ mkdir -p "$out"
 # written in rising hardness, so hardness rises through all chapters, which run across file
 # boundaries. Board sizes grow with the bands.
 "$tool" generate --intro --cells 6-16 --hardness 2-5 --count 150 --seed 101 --out "$out/Level1.json"
-"$tool" generate --cells 10-22 --hardness 5-10 --count 150 --seed 202 --out "$out/Level2.json"
-"$tool" generate --cells 16-32 --hardness 10-19 --count 150 --seed 303 --out "$out/Level3.json"
-"$tool" generate --cells 26-46 --hardness 19-34 --count 150 --seed 404 --out "$out/Level4.json"
-"$tool" generate --cells 40-56 --hardness 34-58 --count 150 --seed 505 --candidates 24 --out "$out/Level5.json"
-"$tool" generate --cells 48-60 --hardness 58-100 --count 150 --seed 606 --candidates 24 --out "$out/Level6.json"
+"$tool" generate --cells 10-22 --hardness 5-10 --count 150 --seed 202 --out "$out/Level2.json" \
+    --avoid "$out/Level1.json"
+"$tool" generate --cells 16-32 --hardness 10-19 --count 150 --seed 303 --out "$out/Level3.json" \
+    --avoid "$out/Level1.json" --avoid "$out/Level2.json"
+"$tool" generate --cells 26-46 --hardness 19-34 --count 150 --seed 404 --out "$out/Level4.json" \
+    --avoid "$out/Level1.json" --avoid "$out/Level2.json" --avoid "$out/Level3.json"
+"$tool" generate --cells 34-50 --hardness 34-58 --count 150 --seed 505 --candidates 32 --out "$out/Level5.json" \
+    --avoid "$out/Level1.json" --avoid "$out/Level2.json" --avoid "$out/Level3.json" --avoid "$out/Level4.json"
+"$tool" generate --cells 40-54 --hardness 58-100 --count 150 --seed 606 --candidates 48 --out "$out/Level6.json" \
+    --avoid "$out/Level1.json" --avoid "$out/Level2.json" --avoid "$out/Level3.json" --avoid "$out/Level4.json" --avoid "$out/Level5.json"
 
 "$tool" validate "$out"/Level[1-6].json
 "$tool" match-tables --levels "$out" --out "$out" --design
