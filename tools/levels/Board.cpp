@@ -47,6 +47,12 @@ bool Board::build(const Level& cells, Board& out, std::string& reason) {
             if (j >= 0) nb[static_cast<size_t>(n++)] = j;
         }
     }
+    static constexpr int rx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+    static constexpr int ry[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    b.ring_.resize(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (int k = 0; k < 8; ++k)
+            b.ring_[i][static_cast<size_t>(k)] = b.indexAt(cells[i].x + rx[k], cells[i].y + ry[k]);
     out = std::move(b);
     return true;
 }

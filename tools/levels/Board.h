@@ -27,6 +27,9 @@ public:
     const Level& cells() const { return cells_; }
     // Up to four neighbour indices, -1 padded.
     const std::array<int, 4>& neighbours(int i) const { return neighbours_[static_cast<size_t>(i)]; }
+    // The eight cells around cell i in circular order (E, NE, N, NW, W, SW, S, SE), -1 where
+    // there is no open cell; the even positions are the orthogonal neighbours.
+    const std::array<int, 8>& ring(int i) const { return ring_[static_cast<size_t>(i)]; }
     int colour(int i) const { return (cells_[static_cast<size_t>(i)].x + cells_[static_cast<size_t>(i)].y) & 1; }
     // Index of the cell at (x, y) or -1.
     int indexAt(int x, int y) const;
@@ -37,6 +40,7 @@ private:
     int height_ = 0;
     std::vector<int> grid_;
     std::vector<std::array<int, 4>> neighbours_;
+    std::vector<std::array<int, 8>> ring_;
 };
 
 }  // namespace qv::levels

@@ -7,6 +7,12 @@ namespace qv::levels {
 
 namespace {
 
+// The checks after a move look only at what the move changed: cells next to the old head lose
+// their way in from the head, cells next to the new head lose the new head's cell as a free
+// neighbour but gain the head. Everything else keeps its standing from the position before,
+// which passed the same checks. The free cells and the head stay in one piece unless the old
+// head's cell was a bridge, which the ring of its eight surrounding cells rules out in most
+// positions; only the rest pay for a flood fill.
 class PrunedSearch {
 public:
     PrunedSearch(const Board& board, uint64_t limit)
@@ -32,12 +38,20 @@ public:
     SolveStats run() {
         if (b_.cellCount() == 0) return stats_;
         take(0);
-        if (parityOk_ && viable(0)) search(0);
+        if (parityOk_ && startViable()) search(0);
         stats_.exact = stats_.solutions < limit_;
         return stats_;
     }
 
 private:
+    struct Saved {
+        int ends;
+        int wrongEnds;
+    };
+
+    bool isFree(int c) const { return c >= 0 && free_[static_cast<size_t>(c)]; }
+    int deg(int c) const { return deg_[static_cast<size_t>(c)]; }
+
     void take(int c) {
         free_[static_cast<size_t>(c)] = 0;
         --remaining_;
@@ -52,36 +66,97 @@ private:
             if (j >= 0) ++deg_[static_cast<size_t>(j)];
     }
 
-    bool touches(int c, int head) const {
-        for (int j : b_.neighbours(c))
-            if (j == head) return true;
-        return false;
+    // A free cell away from the head with a single free neighbour can only be the last cell.
+    void countEnd(int c, int sign) {
+        ends_ += sign;
+        if (b_.colour(c) != finalColour_) wrongEnds_ += sign;
     }
 
-    // Can the stroke, with its head on `head`, still cover every free cell?
-    bool viable(int head) {
+    // The full check, once, with the head on the start cell.
+    bool startViable() {
         if (remaining_ == 0) return true;
-        int endpoints = 0;
-        const int n = b_.cellCount();
-        for (int c = 0; c < n; ++c) {
-            if (!free_[static_cast<size_t>(c)]) continue;
-            const bool nextToHead = touches(c, head);
-            const int ways = deg_[static_cast<size_t>(c)] + (nextToHead ? 1 : 0);
+        for (int c = 0; c < b_.cellCount(); ++c) {
+            if (!isFree(c)) continue;
+            bool nextToHead = false;
+            for (int j : b_.neighbours(c)) nextToHead = nextToHead || j == 0;
+            const int ways = deg(c) + (nextToHead ? 1 : 0);
             if (ways == 0) return false;
-            if (ways > 1) continue;
-            if (nextToHead) {
-                // Only the head reaches it: it must be entered now and end the stroke.
-                if (remaining_ > 1) return false;
-            } else if (++endpoints > 1 || b_.colour(c) != finalColour_) {
-                return false;
+            if (ways == 1 && nextToHead && remaining_ > 1) return false;
+            if (ways == 1 && !nextToHead) countEnd(c, 1);
+        }
+        return ends_ <= 1 && wrongEnds_ == 0 && flood(0);
+    }
+
+    // Moves the head from `head` onto the free cell `next`; true when the stroke can still be
+    // finished from there. The caller undoes the move with back().
+    bool step(int head, int next, Saved& saved) {
+        apply(head, next, saved);
+        if (remaining_ == 0) return true;
+        if (ends_ > 1 || wrongEnds_ > 0) return false;
+        for (int c : b_.neighbours(head))
+            if (c != next && isFree(c) && deg(c) == 0) return false;  // no way in left
+        int ways = 0;
+        for (int c : b_.neighbours(next)) {
+            if (!isFree(c)) continue;
+            ++ways;
+            // Only the head reaches it: it must be entered now and end the stroke.
+            if (deg(c) == 0 && remaining_ > 1) return false;
+        }
+        if (ways == 0) return false;
+        return !mayCut(head, next) || flood(next);
+    }
+
+    // The move alone, for a move already known to pass the checks.
+    void apply(int head, int next, Saved& saved) {
+        saved = {ends_, wrongEnds_};
+        for (int c : b_.neighbours(next))
+            if (isFree(c) && deg(c) == 1) countEnd(c, -1);  // now next to the head
+        take(next);
+        for (int c : b_.neighbours(head))
+            if (c != next && isFree(c) && deg(c) == 1) countEnd(c, 1);  // lost the head
+    }
+
+    void back(int next, const Saved& saved) {
+        give(next);
+        ends_ = saved.ends;
+        wrongEnds_ = saved.wrongEnds;
+    }
+
+    // Whether the move from `head` to `next` can have split the free cells. Before it the free
+    // cells and the head were one piece; after it the old head's cell drops out of that piece
+    // and `next` stays in. Nothing splits when the old head's neighbours in the piece all hang
+    // together through the ring of eight cells around it.
+    bool mayCut(int head, int next) const {
+        const auto& ring = b_.ring(head);
+        const auto member = [&](int k) {
+            const int c = ring[static_cast<size_t>(k & 7)];
+            return c == next || isFree(c);
+        };
+        int start = -1;
+        for (int k = 0; k < 8 && start < 0; ++k)
+            if (!member(k)) start = k;
+        if (start < 0) return false;
+        int runs = 0;
+        bool inRun = false, side = false;
+        for (int k = start + 1; k <= start + 8; ++k) {
+            if (member(k)) {
+                side = side || (k % 2 == 0);
+                inRun = true;
+            } else if (inRun) {
+                runs += side;
+                inRun = side = false;
             }
         }
-        // Every free cell must hang together with the head.
+        return runs > 1;
+    }
+
+    // Every free cell must hang together with the head.
+    bool flood(int head) {
         ++epoch_;
         stack_.clear();
         int reached = 0;
         for (int j : b_.neighbours(head))
-            if (j >= 0 && free_[static_cast<size_t>(j)]) {
+            if (isFree(j)) {
                 seen_[static_cast<size_t>(j)] = epoch_;
                 stack_.push_back(j);
             }
@@ -90,7 +165,7 @@ private:
             stack_.pop_back();
             ++reached;
             for (int j : b_.neighbours(c))
-                if (j >= 0 && free_[static_cast<size_t>(j)] && seen_[static_cast<size_t>(j)] != epoch_) {
+                if (isFree(j) && seen_[static_cast<size_t>(j)] != epoch_) {
                     seen_[static_cast<size_t>(j)] = epoch_;
                     stack_.push_back(j);
                 }
@@ -105,23 +180,22 @@ private:
         }
         int moves[4];
         int count = 0;
+        Saved saved{};
         for (int j : b_.neighbours(head)) {
-            if (j < 0 || !free_[static_cast<size_t>(j)]) continue;
-            take(j);
+            if (!isFree(j)) continue;
             ++stats_.nodes;
-            if (viable(j)) moves[count++] = j;
-            give(j);
+            if (step(head, j, saved)) moves[count++] = j;
+            back(j, saved);
         }
         // Fewest onward ways first: the stroke reaches a solution sooner, which matters when
         // the count stops at its limit.
-        std::stable_sort(moves, moves + count, [&](int a, int c) {
-            return deg_[static_cast<size_t>(a)] < deg_[static_cast<size_t>(c)];
-        });
+        for (int k = 1; k < count; ++k)  // a stable insertion sort of at most four moves
+            for (int m = k; m > 0 && deg(moves[m]) < deg(moves[m - 1]); --m) std::swap(moves[m], moves[m - 1]);
         for (int k = 0; k < count; ++k) {
             if (count > 1) ++stats_.hardness;
-            take(moves[k]);
+            apply(head, moves[k], saved);
             search(moves[k]);
-            give(moves[k]);
+            back(moves[k], saved);
             if (stats_.solutions >= limit_) return;
         }
     }
@@ -135,6 +209,8 @@ private:
     uint32_t epoch_ = 0;
     int remaining_ = 0;
     int finalColour_ = 0;
+    int ends_ = 0;
+    int wrongEnds_ = 0;
     bool parityOk_ = true;
     SolveStats stats_;
 };
