@@ -1,0 +1,94 @@
+// The desktop front end, the only part of the project that sees SDL. Everything else reaches it
+// through this header:
+//
+// - DesktopWindow: a resizable portrait window titled "Quorvel" that draws the running scene,
+//   turns the mouse into touch 0 and Escape into the back key, plays sounds with SDL_mixer and
+//   measures text with the real fonts; run() is the frame loop (60 fps, real dt).
+// - OffscreenRenderer / saveScreenshot: the same drawing on a software surface, for screenshots
+//   of a headless run. Needs no display, no window and no video driver.
+// - installFontTextMeasurer: real font sizes for layout code without a window.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Types.h"
+
+namespace qv::sdl {
+
+struct WindowOptions {
+    std::string title = "Quorvel";
+    // Window size in screen units; 0 x 0 fits the design resolution's shape to the desktop's
+    // usable height (never larger than the design itself).
+    int width = 0;
+    int height = 0;
+    // The window was minimised / restored. Without them the Director's animation is stopped
+    // and started directly.
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+};
+
+class DesktopWindow {
+public:
+    enum class Exit { Ended, Closed, NotOpen };
+
+    DesktopWindow();
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Opens the window and its renderer, sets the Director's frame size to the drawable's, and
+    // installs the font-backed text measurer and the SDL_mixer audio device (sound stays silent
+    // when there is no audio device). Open it before building scenes so layouts measure real
+    // text. False, with a log line, when no window can be made.
+    bool open(const WindowOptions& options);
+    bool isOpen() const;
+
+    // Runs frames until the Director has ended (Exit::Ended) or the window is closed
+    // (Exit::Closed: the Director is left as it is, for the caller to end).
+    Exit run();
+
+    // Puts the silent audio device and the text approximation back and closes the window.
+    void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Draws the Director's running scene into memory with SDL's software renderer. The output
+// shows the Director's frame stretched to width x height, so a caller passes the frame size
+// (or the same shape) for an undistorted picture.
+class OffscreenRenderer {
+public:
+    OffscreenRenderer(int width, int height);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    bool ok() const;
+    int width() const;
+    int height() const;
+
+    // One frame of the current scene over black; false when the renderer is not ok.
+    bool render();
+    // A pixel of the last render, (0, 0) at the top-left; transparent black outside.
+    Color4B pixelAt(int x, int y) const;
+    bool savePng(const std::string& path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Renders the running scene and writes it as a PNG. A size not above 0 takes the Director's
+// frame size. False, with a log line, when the picture cannot be made or written.
+bool saveScreenshot(const std::string& path, int width = 0, int height = 0);
+
+// Makes the engine's text measurer use the real fonts; false (the approximation stays) when no
+// font can be opened. removeFontTextMeasurer puts the approximation back.
+bool installFontTextMeasurer();
+void removeFontTextMeasurer();
+
+}  // namespace qv::sdl

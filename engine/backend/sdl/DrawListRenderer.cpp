@@ -1,0 +1,162 @@
+#include "engine/backend/sdl/DrawListRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::sdl {
+
+namespace {
+constexpr int kMaxTextPixels = 512;
+
+SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+Color4B greyOf(const Color4B& c) {
+    const auto g = static_cast<uint8_t>((c.r * 299 + c.g * 587 + c.b * 114 + 500) / 1000);
+    return Color4B(g, g, g, c.a);
+}
+
+float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+}  // namespace
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), pictures_(renderer), text_(renderer) {}
+
+void DrawListRenderer::draw(const DrawList& list, const Affine& toTarget) {
+    textScale_ = std::sqrt(std::fabs(toTarget.a * toTarget.d - toTarget.b * toTarget.c));
+    if (!(textScale_ > 0.f)) textScale_ = 1.f;
+    clips_.clear();
+    clippedOut_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // for the untextured rects
+
+    for (const DrawCommand& c : list) {
+        switch (c.kind) {
+            case DrawKind::PushClip:
+                flush();
+                clips_.push_back(c.dest);
+                applyClip(toTarget);
+                break;
+            case DrawKind::PopClip:
+                flush();
+                if (!clips_.empty()) clips_.pop_back();
+                applyClip(toTarget);
+                break;
+            case DrawKind::Quad:
+                if (!clippedOut_) drawQuad(c, toTarget * c.transform);
+                break;
+            case DrawKind::Rect:
+                if (!clippedOut_) drawRect(c, toTarget * c.transform);
+                break;
+            case DrawKind::Text:
+                if (!clippedOut_) drawText(c, toTarget * c.transform);
+                break;
+        }
+    }
+    flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void DrawListRenderer::applyClip(const Affine& toTarget) {
+    clippedOut_ = false;
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect r = transformRect(toTarget, clips_.back());
+    const auto x0 = static_cast<int>(std::lround(r.minX())), y0 = static_cast<int>(std::lround(r.minY()));
+    const auto x1 = static_cast<int>(std::lround(r.maxX())), y1 = static_cast<int>(std::lround(r.maxY()));
+    if (x1 <= x0 || y1 <= y0) {
+        clippedOut_ = true;
+        return;
+    }
+    const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void DrawListRenderer::drawQuad(const DrawCommand& c, const Affine& m) {
+    const PictureTexture pic = pictures_.get(c.texture, c.grayscale);
+    if (!pic.texture) return;
+    float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
+    // A placeholder spreads its checker over its declared size; a picture maps its pixels.
+    float w = static_cast<float>(pic.width), h = static_cast<float>(pic.height);
+    if (pic.checker) {
+        w = c.texture ? c.texture->size.width : 0.f;
+        h = c.texture ? c.texture->size.height : 0.f;
+    }
+    if (w > 0.f && h > 0.f && c.source.size.width > 0.f && c.source.size.height > 0.f) {
+        u0 = clamp01(c.source.minX() / w);
+        u1 = clamp01(c.source.maxX() / w);
+        v0 = clamp01(c.source.minY() / h);
+        v1 = clamp01(c.source.maxY() / h);
+    }
+    if (c.flipX) std::swap(u0, u1);
+    if (c.flipY) std::swap(v0, v1);
+    // Grey pictures keep their tint as the shaders do; the placeholder stays loud.
+    addQuad(pic.texture, m, c.dest, toSdl(c.color), u0, v0, u1, v1);
+}
+
+void DrawListRenderer::drawRect(const DrawCommand& c, const Affine& m) {
+    addQuad(nullptr, m, c.dest, toSdl(c.grayscale ? greyOf(c.color) : c.color), 0.f, 0.f, 0.f, 0.f);
+}
+
+void DrawListRenderer::drawText(const DrawCommand& c, const Affine& m) {
+    if (!(c.fontSize > 0.f)) return;
+    TextRun run;
+    run.text = c.text;
+    run.font = c.font;
+    run.pixelSize = std::clamp(static_cast<int>(std::lround(c.fontSize * textScale_)), 1, kMaxTextPixels);
+    run.align = c.align;
+    const Color4B color = c.grayscale ? greyOf(c.color) : c.color;
+    SDL_Color tint;
+    if (c.outlineWidth > 0.f) {
+        // Two colours in one picture: bake both, let the vertices carry only the opacity.
+        const Color4B outline = c.grayscale ? greyOf(c.outlineColor) : c.outlineColor;
+        run.color = SDL_Color{color.r, color.g, color.b, 255};
+        run.outlineColor = SDL_Color{outline.r, outline.g, outline.b, 255};
+        run.outlinePixels = std::max(1, static_cast<int>(std::lround(c.outlineWidth * static_cast<float>(run.pixelSize) /
+                                                                      c.fontSize)));
+        tint = SDL_Color{255, 255, 255, color.a};
+    } else {
+        // White glyphs tinted by the vertices: one texture serves every colour and fade.
+        tint = toSdl(color);
+    }
+    const TextTexture& t = text_.get(run);
+    if (!t.texture) return;
+    const float k = static_cast<float>(run.pixelSize) / c.fontSize;  // pixels per node unit
+    const float w = static_cast<float>(t.width) / k, h = static_cast<float>(t.height) / k;
+    float x = 0.f;
+    if (c.align == TextAlign::Center) x = (c.dest.size.width - w) * 0.5f;
+    else if (c.align == TextAlign::Right) x = c.dest.size.width - w;
+    const float y = (c.dest.size.height - h) * 0.5f;
+    addQuad(t.texture, m, Rect(c.dest.minX() + x, c.dest.minY() + y, w, h), tint, 0.f, 0.f, 1.f, 1.f);
+}
+
+void DrawListRenderer::addQuad(SDL_Texture* texture, const Affine& m, const Rect& dest, SDL_Color color, float u0,
+                               float v0, float u1, float v1) {
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    // Node space is y up: the top edge (maxY) takes the picture's top row (v0).
+    const Vec2 tl = m.apply(Vec2(dest.minX(), dest.maxY()));
+    const Vec2 tr = m.apply(Vec2(dest.maxX(), dest.maxY()));
+    const Vec2 br = m.apply(Vec2(dest.maxX(), dest.minY()));
+    const Vec2 bl = m.apply(Vec2(dest.minX(), dest.minY()));
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{tl.x, tl.y}, color, SDL_FPoint{u0, v0}});
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{tr.x, tr.y}, color, SDL_FPoint{u1, v0}});
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{br.x, br.y}, color, SDL_FPoint{u1, v1}});
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{bl.x, bl.y}, color, SDL_FPoint{u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void DrawListRenderer::flush() {
+    if (!indices_.empty())
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+}  // namespace qv::sdl

@@ -1,0 +1,52 @@
+// Draws a frame's draw list on an SDL renderer: the window's in the desktop game, a software one
+// on a surface for screenshots. Every command becomes triangles through SDL_RenderGeometry, so
+// the nodes' full transforms (rotation, scale, flips) come out exactly; consecutive quads of one
+// texture go in one call. Clip commands set SDL's clip rectangle; a clip that covers nothing
+// suppresses drawing (SDL would read an empty rectangle as no clip at all).
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/backend/DrawList.h"
+#include "engine/backend/sdl/PictureTextures.h"
+#include "engine/backend/sdl/TextTextures.h"
+
+namespace qv::sdl {
+
+class DrawListRenderer {
+public:
+    explicit DrawListRenderer(SDL_Renderer* renderer);
+
+    // Draws list; toTarget maps design space (y up) to the target's pixels (y down).
+    void draw(const DrawList& list, const Affine& toTarget);
+    // Call once per presented frame: unused text textures age out.
+    void endFrame() { text_.endFrame(); }
+
+    PictureTextures& pictures() { return pictures_; }
+    TextTextures& texts() { return text_; }
+
+private:
+    void drawQuad(const DrawCommand& c, const Affine& m);
+    void drawRect(const DrawCommand& c, const Affine& m);
+    void drawText(const DrawCommand& c, const Affine& m);
+    void applyClip(const Affine& toTarget);
+    // Appends one quad (corners in node space, texture coordinates per corner) to the batch.
+    void addQuad(SDL_Texture* texture, const Affine& m, const Rect& dest, SDL_Color color, float u0, float v0,
+                 float u1, float v1);
+    void flush();
+
+    SDL_Renderer* renderer_;
+    PictureTextures pictures_;
+    TextTextures text_;
+    float textScale_ = 1.f;
+    std::vector<Rect> clips_;
+    bool clippedOut_ = false;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace qv::sdl

@@ -1,0 +1,269 @@
+// Renders small scenes with the software renderer and reads pixels back: colours, clipping,
+// rotation direction, nine-slices, text, placeholders and the PNG file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/backend/sdl/DesktopWindow.h"
+#include "engine/core/EngineTestFixture.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/NineSliceSprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextMeasure.h"
+#include "engine/nodes/TextureCache.h"
+#include "engine/system/FileUtils.h"
+#include "engine/ui/Layout.h"
+#include "support/TempDir.h"
+
+using namespace qv;
+
+namespace {
+constexpr Color4B kRed(255, 0, 0, 255);
+constexpr Color4B kWhite(255, 255, 255, 255);
+constexpr Color4B kBlack(0, 0, 0, 255);
+
+bool near(const Color4B& a, const Color4B& b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string str(const Color4B& c) {
+    return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+}  // namespace
+
+class OffscreenRenderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(dir.ok());
+        savedPaths = FileUtils::getInstance().getSearchPaths();
+        FileUtils::getInstance().setSearchPaths({dir.path()});
+        TextureCache::getInstance().removeAllTextures();
+        makeHalvesPicture();
+        // Half the design size, so every check also goes through the frame scale.
+        director->setFrameSize(375, 667);
+    }
+    void TearDown() override {
+        FileUtils::getInstance().setSearchPaths(savedPaths);
+        TextureCache::getInstance().removeAllTextures();
+        sdl::removeFontTextMeasurer();
+        EngineTest::TearDown();
+    }
+
+    // "halves.png", 64 x 32: the left half red, the right half white. Drawn by the renderer
+    // itself: a tiny design resolution and two colour layers.
+    void makeHalvesPicture() {
+        director->setDesignResolutionSize(64, 32, ResolutionPolicy::NoBorder);
+        director->setFrameSize(64, 32);
+        auto* left = LayerColor::create(kRed, 32, 32);
+        auto* right = LayerColor::create(kWhite, 32, 32);
+        right->setPosition(32, 0);
+        scene->addChild(left);
+        scene->addChild(right);
+        ASSERT_TRUE(sdl::saveScreenshot(dir.file("halves.png")));
+        scene->removeAllChildren();
+        director->setDesignResolutionSize(750, 1334, ResolutionPolicy::NoBorder);
+    }
+
+    // Renders the scene and reads the pixel under a design point.
+    Color4B at(float x, float y) {
+        if (!rendered) {
+            EXPECT_TRUE(out.render());
+            rendered = true;
+        }
+        const Vec2 p = director->convertDesignToFrame(Vec2(x, y));
+        return out.pixelAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+    }
+    void redraw() { rendered = false; }
+
+    // Pixels in a design rectangle whose colour is within tolerance of c.
+    int countNear(const Rect& r, const Color4B& c, int tolerance = 60) {
+        int n = 0;
+        for (float y = r.minY(); y < r.maxY(); y += 2.f)
+            for (float x = r.minX(); x < r.maxX(); x += 2.f)
+                if (near(at(x, y), c, tolerance)) ++n;
+        return n;
+    }
+
+    qvtest::TempDir dir;
+    std::vector<std::string> savedPaths;
+    sdl::OffscreenRenderer out{375, 667};
+    bool rendered = false;
+};
+
+TEST_F(OffscreenRenderTest, ColourLayersFillTheirRectangleAndBlendByOpacity) {
+    ASSERT_TRUE(out.ok());
+    auto* solid = LayerColor::create(Color4B(20, 200, 90, 255), 200, 100);
+    solid->setPosition(100, 300);
+    scene->addChild(solid);
+    auto* half = LayerColor::create(Color4B(255, 255, 255, 128), 200, 100);
+    half->setPosition(100, 600);
+    scene->addChild(half);
+
+    EXPECT_TRUE(near(at(200, 350), Color4B(20, 200, 90, 255))) << str(at(200, 350));
+    EXPECT_TRUE(near(at(90, 350), kBlack)) << "left of the layer: " << str(at(90, 350));
+    EXPECT_TRUE(near(at(200, 410), kBlack)) << "above the layer (y up): " << str(at(200, 410));
+    EXPECT_TRUE(near(at(200, 650), Color4B(128, 128, 128, 255), 4)) << str(at(200, 650));
+}
+
+TEST_F(OffscreenRenderTest, ClippingLayoutCutsItsChildrenAndReleasesTheClipAfterwards) {
+    auto* panel = ui::Layout::create();
+    panel->setContentSize(Size(100, 100));
+    panel->setPosition(Vec2(100, 100));
+    panel->setClippingEnabled(true);
+    scene->addChild(panel);
+    auto* big = LayerColor::create(Color4B(0, 0, 255, 255), 300, 300);
+    big->setPosition(-100, -100);
+    panel->addChild(big);
+    auto* after = LayerColor::create(Color4B(0, 255, 0, 255), 50, 50);
+    after->setPosition(400, 100);  // drawn after the clipped panel, outside its rectangle
+    scene->addChild(after);
+
+    EXPECT_TRUE(near(at(150, 150), Color4B(0, 0, 255, 255))) << str(at(150, 150));
+    EXPECT_TRUE(near(at(250, 150), kBlack)) << "child outside the clip: " << str(at(250, 150));
+    EXPECT_TRUE(near(at(150, 60), kBlack)) << str(at(150, 60));
+    EXPECT_TRUE(near(at(425, 125), Color4B(0, 255, 0, 255))) << "after the pop: " << str(at(425, 125));
+}
+
+TEST_F(OffscreenRenderTest, NestedClipThatMissesItsParentDrawsNothing) {
+    auto* outer = ui::Layout::create();
+    outer->setContentSize(Size(100, 100));
+    outer->setPosition(Vec2(100, 100));
+    outer->setClippingEnabled(true);
+    scene->addChild(outer);
+    auto* inner = ui::Layout::create();
+    inner->setContentSize(Size(100, 100));
+    inner->setPosition(Vec2(300, 0));  // no overlap with outer: an empty clip
+    inner->setClippingEnabled(true);
+    outer->addChild(inner);
+    auto* fill = LayerColor::create(Color4B(255, 255, 0, 255), 2000, 2000);
+    fill->setPosition(-1000, -1000);
+    inner->addChild(fill);
+
+    EXPECT_TRUE(near(at(150, 150), kBlack)) << str(at(150, 150));
+    EXPECT_TRUE(near(at(450, 150), kBlack)) << str(at(450, 150));
+    EXPECT_TRUE(near(at(600, 900), kBlack)) << str(at(600, 900));
+}
+
+TEST_F(OffscreenRenderTest, SpriteShowsItsPictureTurnedClockwiseFlippedTintedAndGrey) {
+    // Five copies of "halves.png" at 3x (192 x 96 design units).
+    auto place = [this](float x, float y) {
+        auto* s = Sprite::create("halves.png");
+        s->setScale(3.f);
+        s->setPosition(x, y);
+        scene->addChild(s);
+        return s;
+    };
+    ASSERT_FALSE(place(200, 1200)->isPlaceholder());
+    place(200, 800)->setRotation(90.f);  // clockwise: the left edge goes to the top
+    place(550, 1200)->setFlippedX(true);
+    place(550, 800)->setColor(Color3B(0, 255, 0));
+    place(550, 400)->setGrayscale(true);
+
+    EXPECT_TRUE(near(at(150, 1200), kRed, 8)) << str(at(150, 1200));
+    EXPECT_TRUE(near(at(250, 1200), kWhite, 8)) << str(at(250, 1200));
+
+    EXPECT_TRUE(near(at(200, 850), kRed, 8)) << "turned, top: " << str(at(200, 850));
+    EXPECT_TRUE(near(at(200, 750), kWhite, 8)) << "turned, bottom: " << str(at(200, 750));
+    EXPECT_TRUE(near(at(260, 800), kBlack)) << "beside, out of the turned picture: " << str(at(260, 800));
+
+    EXPECT_TRUE(near(at(500, 1200), kWhite, 8)) << "flipped: " << str(at(500, 1200));
+    EXPECT_TRUE(near(at(600, 1200), kRed, 8)) << "flipped: " << str(at(600, 1200));
+
+    EXPECT_TRUE(near(at(500, 800), kBlack, 8)) << "red x green: " << str(at(500, 800));
+    EXPECT_TRUE(near(at(600, 800), Color4B(0, 255, 0, 255), 8)) << "white x green: " << str(at(600, 800));
+
+    const Color4B g = at(500, 400);
+    EXPECT_TRUE(g.r == g.g && g.g == g.b && g.r > 60 && g.r < 90) << "grey of red: " << str(g);
+    EXPECT_TRUE(near(at(600, 400), kWhite, 8)) << str(at(600, 400));
+}
+
+TEST_F(OffscreenRenderTest, RotatedNineSliceStretchesToItsSizeTurnedClockwise) {
+    auto* panel = NineSliceSprite::create("halves.png");
+    panel->setContentSize(Size(300, 120));
+    panel->setRotation(90.f);
+    panel->setPosition(375, 667);
+    scene->addChild(panel);
+    // Now 120 wide and 300 high; the red left cap sits on top.
+    EXPECT_TRUE(near(at(375, 667 + 140), kRed, 8)) << str(at(375, 667 + 140));
+    EXPECT_TRUE(near(at(375, 667 - 140), kWhite, 8)) << str(at(375, 667 - 140));
+    EXPECT_TRUE(near(at(375 + 50, 667 + 100), kRed, 8)) << str(at(375 + 50, 667 + 100));
+    EXPECT_TRUE(near(at(375 + 70, 667), kBlack)) << "beyond the turned width: " << str(at(375 + 70, 667));
+    EXPECT_TRUE(near(at(375, 667 + 160), kBlack)) << "beyond the turned height: " << str(at(375, 667 + 160));
+}
+
+TEST_F(OffscreenRenderTest, MissingPictureDrawsAsAMagentaChecker) {
+    auto* missing = Sprite::create("no/such/picture.png");
+    ASSERT_TRUE(missing->isPlaceholder());
+    missing->setScale(4.f);  // 256 x 256
+    missing->setPosition(375, 667);
+    scene->addChild(missing);
+    const Rect box(375 - 120, 667 - 120, 240, 240);
+    EXPECT_GT(countNear(box, Color4B(255, 0, 255, 255), 10), 100);
+    EXPECT_GT(countNear(box, Color4B(40, 0, 40, 255), 10), 100);
+}
+
+TEST_F(OffscreenRenderTest, LabelsDrawInsideTheirMeasuredBoxWithOutlineAndChineseFallback) {
+    ASSERT_TRUE(sdl::installFontTextMeasurer());
+    const Size approx = approximateTextSize("Hello", 60.f);
+    const Size real = measureText("Hello", "Arial", 60.f);
+    EXPECT_GT(real.width, 60.f);
+    EXPECT_NE(real.width, approx.width) << "the real measurer is in place";
+    // Full-width characters from the CJK face are about one em each.
+    EXPECT_NEAR(measureText("关卡", "Arial", 60.f).width, 120.f, 8.f);
+
+    auto place = [this](const std::string& text, float y) {
+        auto* l = Label::createWithSystemFont(text, "Arial", 60.f);
+        l->setPosition(375, y);
+        scene->addChild(l);
+        return l;
+    };
+    auto box = [](Label* l) {
+        const Size s = l->getContentSize();
+        return Rect(l->getPosition().x - s.width / 2, l->getPosition().y - s.height / 2, s.width, s.height);
+    };
+    Label* plain = place("Hello", 1000);
+    Label* outlined = place("Hello", 700);
+    outlined->enableOutline(Color4B(255, 0, 0, 255), 4.f);
+    Label* chinese = place("关卡", 400);
+    chinese->setTextColor(Color4B(0, 255, 255, 255));
+
+    const Rect inside = box(plain);
+    EXPECT_GT(countNear(inside, kWhite), 50);
+    // Nothing lit beyond a few units around the box.
+    EXPECT_EQ(countNear(Rect(inside.minX() - 40, inside.minY(), 36, inside.size.height), kWhite, 120), 0);
+    EXPECT_EQ(countNear(Rect(inside.maxX() + 4, inside.minY(), 36, inside.size.height), kWhite, 120), 0);
+
+    EXPECT_GT(countNear(box(outlined), kRed, 60), 30);
+    EXPECT_GT(countNear(box(outlined), kWhite, 60), 10);
+
+    EXPECT_GT(countNear(box(chinese), Color4B(0, 255, 255, 255)), 50);
+}
+
+TEST_F(OffscreenRenderTest, ScreenshotIsAPngOfTheFrameSize) {
+    auto* layer = LayerColor::create(Color4B(10, 20, 30, 255), 750, 1334);
+    scene->addChild(layer);
+    const std::string path = dir.file("shot.png");
+    ASSERT_TRUE(sdl::saveScreenshot(path));
+    std::string bytes;
+    ASSERT_TRUE(FileUtils::getInstance().readFile(path, bytes));
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPngSize(bytes, w, h));
+    EXPECT_EQ(w, 375);
+    EXPECT_EQ(h, 667);
+
+    ASSERT_TRUE(sdl::saveScreenshot(dir.file("big.png"), 750, 1334));
+    // The shot is a picture the engine can load again: it shows the layer's colour.
+    scene->removeAllChildren();
+    redraw();
+    auto* again = Sprite::create("big.png");
+    again->setPosition(375, 667);
+    scene->addChild(again);
+    EXPECT_TRUE(near(at(375, 667), Color4B(10, 20, 30, 255), 2)) << str(at(375, 667));
+
+    EXPECT_FALSE(sdl::saveScreenshot(dir.file("no/such/dir/shot.png")));
+    EXPECT_TRUE(logged("cannot write"));
+}
