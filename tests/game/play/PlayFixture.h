@@ -1,0 +1,80 @@
+// The play screen's pieces on a real engine: a fresh Director running a scene, a throw-away
+// player record (ConfigDataFixture), the shipped assets and the generated art behind a scratch
+// asset folder, and frames that move the fake wall clock together with the engine, since the
+// body renderer times its steps on the wall clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Ref.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/nodes/TextureCache.h"
+#include "engine/skeleton/SkeletonFactory.h"
+#include "engine/system/FileUtils.h"
+#include "game/data/ConfigDataFixture.h"
+#include "game/screens/SkinUtils.h"
+
+class PlayFixture : public ConfigDataFixture {
+protected:
+    void SetUp() override {
+        ConfigDataFixture::SetUp();
+        qv::Director::purge();
+        qv::MainThreadQueue::shared().drain();
+        resetCaches();
+        // The shipped layouts and animation data, but not the shipped levels: each test writes
+        // the levels it plays.
+        const std::filesystem::path shipped = root_ / "shipped";
+        std::filesystem::create_directories(shipped);
+        for (const char* dir : {"ui", "dragon"}) {
+            const std::filesystem::path from = std::filesystem::path(QV_SOURCE_DIR) / "assets" / dir;
+            std::error_code ec;
+            if (std::filesystem::exists(from)) std::filesystem::create_directory_symlink(from, shipped / dir, ec);
+        }
+        auto& fu = qv::FileUtils::getInstance();
+        fu.addSearchPath(shipped.string());
+        fu.addSearchPath(std::string(QV_BINARY_DIR) + "/assets-gen");
+        director = qv::Director::getInstance();
+        scene = qv::Scene::create();
+        director->runWithScene(scene);
+        qv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("res/drawline.plist");
+    }
+    void TearDown() override {
+        qv::Director::purge();
+        qv::MainThreadQueue::shared().drain();
+        qv::AutoreleasePool::getInstance().clear();
+        SkinUtils::destroyInstance();
+        resetCaches();
+        ConfigDataFixture::TearDown();
+    }
+    static void resetCaches() {
+        qv::SpriteFrameCache::getInstance().removeSpriteFrames();
+        qv::TextureCache::getInstance().removeAllTextures();
+        qv::SkeletonFactory::getInstance().clear();
+        SkinUtils::destroyInstance();
+    }
+
+    // One frame of dt seconds: the wall clock moves first, as it does on a device.
+    void frame(float dt = 1.f / 60.f) {
+        clock_->advanceMicros(static_cast<int64_t>(dt * 1e6f + 0.5f));
+        director->mainLoop(dt);
+    }
+    void frames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) frame(dt);
+    }
+    void seconds(float s) {
+        const int n = static_cast<int>(s * 60.f + 0.5f);
+        frames(n);
+    }
+    qv::EventDispatcher* dispatcher() { return director->getEventDispatcher(); }
+
+    qv::Director* director = nullptr;
+    qv::Scene* scene = nullptr;
+};
