@@ -98,3 +98,12 @@ TEST(LevelFile, UnreadableFileIsOneProblem) {
     ASSERT_EQ(data.problems.size(), 1u);
     EXPECT_EQ(data.problems[0].level, 0);
 }
+
+TEST(LevelFile, DeepNestingIsAProblemNotACrash) {
+    const std::string open = "{\"1\":" + std::string(500000, '[');
+    EXPECT_EQ(parseLevelFile(open).problems.at(0).level, 0);
+    const std::string closed = open + std::string(500000, ']') + "}";
+    const auto data = parseLevelFile(closed);
+    ASSERT_FALSE(data.ok());
+    EXPECT_EQ(data.problems[0].level, 1);
+}

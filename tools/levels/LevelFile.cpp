@@ -118,7 +118,8 @@ void checkLevel(const Level& cells, int level, const ParseOptions& options,
 LevelFileData parseLevelFile(const std::string& text, const ParseOptions& options) {
     LevelFileData data;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative parsing: a file of a million "[" must be a reported problem, not a stack overflow.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         add(data.problems, 0,
             std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +

@@ -63,7 +63,7 @@ public:
     void problem(const std::string& what) { out_.push_back(file_ + ": " + what); }
 
     bool parse(const std::string& text, rapidjson::Document& doc) {
-        doc.Parse(text.c_str(), text.size());
+        doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
         if (doc.HasParseError() || !doc.IsObject()) {
             problem("not a JSON object");
             return false;
