@@ -89,13 +89,20 @@ TEST_F(ScreenTest, LayoutClickAnimationAndDrawList) {
 
     for (const auto& c : list) {
         if (!c.node) continue;
-        if (c.node->getName() == "bg") EXPECT_EQ(c.color, Color4B(0, 0, 0, 125));
-        if (c.node->getName() == "time_num") {
+        const std::string& name = c.node->getName();
+        if (name == "bg") {
+            EXPECT_EQ(c.color, Color4B(0, 0, 0, 125));
+        }
+        if (name == "time_num") {
             EXPECT_EQ(c.text, "00:00");
             EXPECT_EQ(c.outlineWidth, 1.f);
         }
-        if (c.node->getName() == "at_num") EXPECT_EQ(c.color, Color4B(255, 200, 0, 200));
-        if (c.node->getName() == "Armature") EXPECT_EQ(c.source, Rect(32, 0, 32, 32));  // the open box
+        if (name == "at_num") {
+            EXPECT_EQ(c.color, Color4B(255, 200, 0, 200));
+        }
+        if (name == "Armature") {
+            EXPECT_EQ(c.source, Rect(32, 0, 32, 32));  // the open box
+        }
         if (c.node == home->getRendererNormal()) {
             EXPECT_RECT(worldRect(c), Rect(40, 1198, 120, 72));  // 100 x 60 at scale 1.2
             EXPECT_FALSE(c.texture->placeholder);
