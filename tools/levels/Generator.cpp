@@ -128,7 +128,7 @@ private:
     std::deque<int> path_;
 };
 
-Level line(std::initializer_list<Cell> cells) { return Level(cells); }
+Level makeLevel(std::initializer_list<Cell> cells) { return Level(cells); }
 
 // Two levels are the same puzzle when they have the same cells and the same start.
 std::vector<int> boardKey(const Level& cells) {
@@ -143,13 +143,13 @@ std::vector<int> boardKey(const Level& cells) {
 const std::vector<Level>& introLevels() {
     static const std::vector<Level> levels = {
         // The tutorial: a short bend, so the demonstration shows both a step and a turn.
-        line({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}),
-        line({{0, 0}, {0, 1}, {0, 2}}),
-        line({{0, 0}, {1, 0}, {2, 0}, {3, 0}}),
-        line({{0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}}),
-        line({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
-        line({{0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}}),
-        line({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}),
+        makeLevel({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}),
+        makeLevel({{0, 0}, {0, 1}, {0, 2}}),
+        makeLevel({{0, 0}, {1, 0}, {2, 0}, {3, 0}}),
+        makeLevel({{0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}}),
+        makeLevel({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+        makeLevel({{0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}}),
+        makeLevel({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}),
     };
     return levels;
 }
