@@ -63,7 +63,8 @@ bool parseAtlas(const std::string& text, const std::string& fileName, AtlasDesc&
             QV_LOG("SpriteFrameCache: \"%s\": \"size\" is not two positive numbers, ignored",
                    fileName.c_str());
     }
-    for (auto it = doc["frames"].MemberBegin(); it != doc["frames"].MemberEnd(); ++it) {
+    const rapidjson::Value& frames = doc["frames"];
+    for (auto it = frames.MemberBegin(); it != frames.MemberEnd(); ++it) {
         Rect r;
         if (!readRect(it->value, r)) {
             QV_LOG("SpriteFrameCache: \"%s\": frame \"%s\" is not [x, y, w, h] with a positive size, "

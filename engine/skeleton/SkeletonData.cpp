@@ -126,8 +126,9 @@ bool parseSkeletonData(const std::string& text, const std::string& fileName, Ske
     rapidjson::Document doc;
     if (!parseDocument(text, fileName, doc)) return false;
     out.name = stringMember(doc, "name");
-    auto arms = doc.FindMember("armatures");
-    if (out.name.empty() || arms == doc.MemberEnd() || !arms->value.IsArray()) {
+    const Value& root = doc;
+    auto arms = root.FindMember("armatures");
+    if (out.name.empty() || arms == root.MemberEnd() || !arms->value.IsArray()) {
         QV_LOG("Skeleton: \"%s\" is no skeleton file (wants a \"name\" and an \"armatures\" list)",
                fileName.c_str());
         return false;
@@ -158,15 +159,17 @@ bool parseSkeletonAtlas(const std::string& text, const std::string& fileName, Sk
     if (!parseDocument(text, fileName, doc)) return false;
     out.name = stringMember(doc, "name");
     const std::string image = stringMember(doc, "image");
-    auto pics = doc.FindMember("pictures");
-    if (out.name.empty() || image.empty() || pics == doc.MemberEnd() || !pics->value.IsObject()) {
+    const Value& root = doc;
+    auto pics = root.FindMember("pictures");
+    if (out.name.empty() || image.empty() || pics == root.MemberEnd() || !pics->value.IsObject()) {
         QV_LOG("Skeleton: \"%s\" is no texture file (wants \"name\", \"image\" and a \"pictures\" "
                "object)", fileName.c_str());
         return false;
     }
     const auto slash = fileName.rfind('/');
     out.image = (slash == std::string::npos ? std::string{} : fileName.substr(0, slash + 1)) + image;
-    for (auto it = pics->value.MemberBegin(); it != pics->value.MemberEnd(); ++it) {
+    const Value& pictures = pics->value;
+    for (auto it = pictures.MemberBegin(); it != pictures.MemberEnd(); ++it) {
         const auto& r = it->value;
         bool ok = r.IsArray() && r.Size() == 4;
         float n[4] = {};
