@@ -1,0 +1,45 @@
+#include "game/shell/ScreenFactory.h"
+
+#include <map>
+
+#include "engine/core/Ref.h"
+#include "game/shell/BaseFrame.h"
+
+namespace {
+
+// One row per screen class of the build: add a screen here (and include its header above).
+const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
+    static const std::map<RegisterLayerName, ScreenFactory::Maker> table = {};
+    return table;
+}
+
+std::map<RegisterLayerName, ScreenFactory::Maker>& overrides() {
+    static std::map<RegisterLayerName, ScreenFactory::Maker> table;
+    return table;
+}
+
+const ScreenFactory::Maker* makerFor(RegisterLayerName name) {
+    if (auto it = overrides().find(name); it != overrides().end()) return &it->second;
+    if (auto it = builtScreens().find(name); it != builtScreens().end() && it->second) return &it->second;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace ScreenFactory {
+
+BaseFrame* create(RegisterLayerName name) {
+    const Maker* maker = makerFor(name);
+    return maker ? (*maker)() : nullptr;
+}
+
+bool has(RegisterLayerName name) { return makerFor(name) != nullptr; }
+
+void setOverride(RegisterLayerName name, Maker maker) {
+    if (maker) overrides()[name] = std::move(maker);
+    else overrides().erase(name);
+}
+
+void clearOverrides() { overrides().clear(); }
+
+}  // namespace ScreenFactory

@@ -1,0 +1,33 @@
+// The screen class made for each registry name. The table in ScreenFactory.cpp is the one place
+// a new screen is added; a name without a class there makes nothing, and GameScene then logs
+// that it cannot show it.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Ref.h"
+
+#include "game/shell/RegisterLayerName.h"
+
+class BaseFrame;
+
+namespace ScreenFactory {
+
+using Maker = std::function<BaseFrame*()>;
+
+// A new, autoreleased screen for the name, or null when the build has none (or it failed).
+BaseFrame* create(RegisterLayerName name);
+// Whether the build has a screen class for the name.
+bool has(RegisterLayerName name);
+
+// Puts a stand-in in place of the built class (tests, tools); an empty maker restores it.
+void setOverride(RegisterLayerName name, Maker maker);
+void clearOverrides();
+
+// The usual maker: construction and init(), autoreleased; null when init() fails.
+template <class T>
+BaseFrame* make() {
+    return qv::createAutoreleased<T>();
+}
+
+}  // namespace ScreenFactory
