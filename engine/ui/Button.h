@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/NineSliceSprite.h"
 #include "engine/ui/Widget.h"
@@ -54,7 +55,7 @@ public:
     bool hasDisabledTexture() const { return disabled_ != nullptr; }
 
     // The face (see above). Never null.
-    NineSliceSprite* getRendererNormal() const { return face_; }
+    NineSliceSprite* getRendererNormal() const { return face_.get(); }
 
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return scale9_; }
@@ -94,7 +95,8 @@ private:
     void show(const std::shared_ptr<const SpriteFrame>& frame, bool grey, float scale);
     void layoutFace();
 
-    ButtonFace* face_ = nullptr;  // a child; the tree owns it
+    // Also held here: code that empties the button must not leave it pointing at a freed face.
+    RefPtr<ButtonFace> face_;
     std::shared_ptr<const SpriteFrame> normal_, pressed_, disabled_;
     bool scale9_ = false;
     bool zoomOnPress_ = true;

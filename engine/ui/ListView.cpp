@@ -21,14 +21,14 @@ bool ListView::init() {
     setClippingEnabled(true);
     inner_ = Layout::create();
     if (!inner_) return false;
-    Layout::doAddChild(inner_, 0, INVALID_TAG, std::string(), false, false);
+    Layout::doAddChild(inner_.get(), 0, INVALID_TAG, std::string(), false, false);
     setTouchEnabled(true);
     return true;
 }
 
 void ListView::doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
                           bool setName) {
-    if (!inner_ || child == inner_) {
+    if (!inner_ || child == inner_.get()) {
         Layout::doAddChild(child, localZOrder, tag, name, setTag, setName);
         return;
     }
@@ -45,7 +45,7 @@ void ListView::doAddChild(Node* child, int localZOrder, int tag, const std::stri
 
 void ListView::prune() const {
     items_.erase(std::remove_if(items_.begin(), items_.end(),
-                                [this](const RefPtr<Widget>& w) { return w->getParent() != inner_; }),
+                                [this](const RefPtr<Widget>& w) { return w->getParent() != inner_.get(); }),
                  items_.end());
 }
 
@@ -54,7 +54,7 @@ void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, items_.
 void ListView::insertCustomItem(Widget* item, size_t index) {
     if (!item || item == this) return;
     prune();
-    if (item->getParent() == inner_) return;  // already an item
+    if (item->getParent() == inner_.get()) return;  // already an item
     if (item->getParent()) item->removeFromParentAndCleanup(false);
     items_.insert(items_.begin() + static_cast<long>(std::min(index, items_.size())), RefPtr<Widget>(item));
     inner_->addChild(item);
@@ -198,7 +198,7 @@ void ListView::setContentSize(const Size& size) {
 }
 
 void ListView::removeChild(Node* child, bool cleanup) {
-    if (inner_ && child && child != inner_ && child->getParent() == inner_) {
+    if (inner_ && child && child != inner_.get() && child->getParent() == inner_.get()) {
         inner_->removeChild(child, cleanup);
         doLayout();
         return;

@@ -36,7 +36,7 @@ public:
     float getItemsMargin() const { return margin_; }
     void setGravity(Gravity gravity);
 
-    Layout* getInnerContainer() const { return inner_; }
+    Layout* getInnerContainer() const { return inner_.get(); }
     Size getInnerContainerSize() const;
     // Re-stacks the items (after an item changed its size).
     void doLayout();
@@ -76,7 +76,7 @@ private:
     void prune() const;
     void handle(TouchEventType type, Widget* sender, Touch* touch);
 
-    Layout* inner_ = nullptr;  // a child; the tree owns it
+    RefPtr<Layout> inner_;  // a child, held too so emptying the view cannot free it
     mutable std::vector<RefPtr<Widget>> items_;
     float margin_ = 0.f;
     Gravity gravity_ = Gravity::Left;

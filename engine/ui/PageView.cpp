@@ -16,14 +16,14 @@ bool PageView::init() {
     setClippingEnabled(true);
     inner_ = Layout::create();
     if (!inner_) return false;
-    Layout::doAddChild(inner_, 0, INVALID_TAG, std::string(), false, false);
+    Layout::doAddChild(inner_.get(), 0, INVALID_TAG, std::string(), false, false);
     setTouchEnabled(true);
     return true;
 }
 
 void PageView::doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
                           bool setName) {
-    if (!inner_ || child == inner_) {
+    if (!inner_ || child == inner_.get()) {
         Layout::doAddChild(child, localZOrder, tag, name, setTag, setName);
         return;
     }
@@ -36,14 +36,14 @@ void PageView::doAddChild(Node* child, int localZOrder, int tag, const std::stri
 
 void PageView::prune() const {
     pages_.erase(std::remove_if(pages_.begin(), pages_.end(),
-                                [this](const RefPtr<Widget>& w) { return w->getParent() != inner_; }),
+                                [this](const RefPtr<Widget>& w) { return w->getParent() != inner_.get(); }),
                  pages_.end());
 }
 
 void PageView::insertPage(Widget* page, size_t index) {
     if (!page || page == this) return;
     prune();
-    if (page->getParent() == inner_) return;
+    if (page->getParent() == inner_.get()) return;
     if (page->getParent()) page->removeFromParentAndCleanup(false);
     pages_.insert(pages_.begin() + static_cast<long>(std::min(index, pages_.size())), RefPtr<Widget>(page));
     inner_->addChild(page);
@@ -51,7 +51,7 @@ void PageView::insertPage(Widget* page, size_t index) {
 }
 
 void PageView::removePage(Widget* page) {
-    if (page && page->getParent() == inner_) inner_->removeChild(page, true);
+    if (page && page->getParent() == inner_.get()) inner_->removeChild(page, true);
     layoutPages();
 }
 

@@ -41,7 +41,7 @@ public:
 
     void addEventListener(Callback callback) { callback_ = std::move(callback); }
 
-    Layout* getInnerContainer() const { return inner_; }
+    Layout* getInnerContainer() const { return inner_.get(); }
     void setContentSize(const Size& size) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
@@ -65,7 +65,7 @@ private:
     void stopAnimation();
     void handle(TouchEventType type, Widget* sender, Touch* touch);
 
-    Layout* inner_ = nullptr;  // a child; the tree owns it
+    RefPtr<Layout> inner_;  // a child, held too so emptying the view cannot free it
     mutable std::vector<RefPtr<Widget>> pages_;
     size_t current_ = 0;
     float offset_ = 0.f;  // scrolled right, in design units

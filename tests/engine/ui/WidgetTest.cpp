@@ -369,3 +369,21 @@ TEST_F(WidgetTest, LayoutBackgroundImageViewAndTextLooks) {
     at->setString("7");
     EXPECT_EQ(at->getContentSize(), Size(24, 37));
 }
+
+TEST_F(WidgetTest, EmptiedContainersStayUsable) {
+    int clicks = 0;
+    Button* b = button("b", Vec2(200, 200), scene, &clicks);
+    b->removeAllChildren();  // the face goes too, but the button still works
+    tap(Vec2(200, 200));
+    EXPECT_EQ(clicks, 1);
+    b->setEnabled(false);
+
+    ListView* list = ListView::create();
+    list->setContentSize(Size(100, 100));
+    scene->addChild(list);
+    list->getInnerContainer()->removeFromParent();
+    frame();
+    list->pushBackCustomItem(Layout::create());
+    list->jumpToBottom();
+    drag(Vec2(50, 50), Vec2(50, 90));
+}
