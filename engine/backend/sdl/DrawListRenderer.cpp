@@ -27,7 +27,6 @@ void DrawListRenderer::draw(const DrawList& list, const Affine& toTarget) {
     clips_.clear();
     clippedOut_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // for the untextured rects
 
     for (const DrawCommand& c : list) {
         switch (c.kind) {
@@ -92,11 +91,11 @@ void DrawListRenderer::drawQuad(const DrawCommand& c, const Affine& m) {
     if (c.flipX) std::swap(u0, u1);
     if (c.flipY) std::swap(v0, v1);
     // Grey pictures keep their tint as the shaders do; the placeholder stays loud.
-    addQuad(pic.texture, m, c.dest, toSdl(c.color), u0, v0, u1, v1);
+    addQuad(pic.texture, pic.width, pic.height, m, c.dest, toSdl(c.color), u0, v0, u1, v1);
 }
 
 void DrawListRenderer::drawRect(const DrawCommand& c, const Affine& m) {
-    addQuad(nullptr, m, c.dest, toSdl(c.grayscale ? greyOf(c.color) : c.color), 0.f, 0.f, 0.f, 0.f);
+    addQuad(nullptr, 0, 0, m, c.dest, toSdl(c.grayscale ? greyOf(c.color) : c.color), 0.f, 0.f, 0.f, 0.f);
 }
 
 void DrawListRenderer::drawText(const DrawCommand& c, const Affine& m) {
@@ -128,19 +127,22 @@ void DrawListRenderer::drawText(const DrawCommand& c, const Affine& m) {
     if (c.align == TextAlign::Center) x = (c.dest.size.width - w) * 0.5f;
     else if (c.align == TextAlign::Right) x = c.dest.size.width - w;
     const float y = (c.dest.size.height - h) * 0.5f;
-    addQuad(t.texture, m, Rect(c.dest.minX() + x, c.dest.minY() + y, w, h), tint, 0.f, 0.f, 1.f, 1.f);
+    addQuad(t.texture, t.width, t.height, m, Rect(c.dest.minX() + x, c.dest.minY() + y, w, h), tint, 0.f, 0.f, 1.f,
+            1.f);
 }
 
-void DrawListRenderer::addQuad(SDL_Texture* texture, const Affine& m, const Rect& dest, SDL_Color color, float u0,
-                               float v0, float u1, float v1) {
+void DrawListRenderer::addQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Rect& dest,
+                               SDL_Color color, float u0, float v0, float u1, float v1) {
+    // Node space is y up: the top edge (maxY) takes the picture's top row (v0).
+    const Vec2 tl = m.apply(Vec2(dest.minX(), dest.maxY()));
+    const Vec2 br = m.apply(Vec2(dest.maxX(), dest.minY()));
+    if (m.b == 0.f && m.c == 0.f && copyUpright(texture, texW, texH, tl, br, color, u0, v0, u1, v1)) return;
+
     if (texture != batchTexture_) {
         flush();
         batchTexture_ = texture;
     }
-    // Node space is y up: the top edge (maxY) takes the picture's top row (v0).
-    const Vec2 tl = m.apply(Vec2(dest.minX(), dest.maxY()));
     const Vec2 tr = m.apply(Vec2(dest.maxX(), dest.maxY()));
-    const Vec2 br = m.apply(Vec2(dest.maxX(), dest.minY()));
     const Vec2 bl = m.apply(Vec2(dest.minX(), dest.minY()));
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back(SDL_Vertex{SDL_FPoint{tl.x, tl.y}, color, SDL_FPoint{u0, v0}});
@@ -150,10 +152,52 @@ void DrawListRenderer::addQuad(SDL_Texture* texture, const Affine& m, const Rect
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
+bool DrawListRenderer::copyUpright(SDL_Texture* texture, int texW, int texH, const Vec2& tl, const Vec2& br,
+                                   SDL_Color color, float u0, float v0, float u1, float v1) {
+    const SDL_FRect dst{std::min(tl.x, br.x), std::min(tl.y, br.y), std::fabs(br.x - tl.x), std::fabs(br.y - tl.y)};
+    if (!texture) {
+        flush();
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    // The copy call takes whole source pixels; a fractional source stays on the triangle path.
+    const auto whole = [](float v, int& out) {
+        const float r = std::round(v);
+        if (std::fabs(v - r) > 1e-3f) return false;
+        out = static_cast<int>(r);
+        return true;
+    };
+    int sx = 0, sy = 0, sx1 = 0, sy1 = 0;
+    if (!whole(std::min(u0, u1) * static_cast<float>(texW), sx) || !whole(std::max(u0, u1) * static_cast<float>(texW), sx1) ||
+        !whole(std::min(v0, v1) * static_cast<float>(texH), sy) || !whole(std::max(v0, v1) * static_cast<float>(texH), sy1) ||
+        sx1 <= sx || sy1 <= sy)
+        return false;
+    flush();
+    const SDL_Rect src{sx, sy, sx1 - sx, sy1 - sy};
+    // Mirrored either by the texture coordinates or by a negative scale, not both.
+    int flip = SDL_FLIP_NONE;
+    if ((u0 > u1) != (tl.x > br.x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((v0 > v1) != (tl.y > br.y)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Triangles tint through their vertices; leave no modulation behind for them.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
 void DrawListRenderer::flush() {
-    if (!indices_.empty())
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+    if (indices_.empty()) {
+        batchTexture_ = nullptr;
+        return;
+    }
+    // Untextured triangles take the draw blend mode, which the fill path may have changed.
+    if (!batchTexture_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;

@@ -1,8 +1,10 @@
 // Draws a frame's draw list on an SDL renderer: the window's in the desktop game, a software one
-// on a surface for screenshots. Every command becomes triangles through SDL_RenderGeometry, so
-// the nodes' full transforms (rotation, scale, flips) come out exactly; consecutive quads of one
-// texture go in one call. Clip commands set SDL's clip rectangle; a clip that covers nothing
-// suppresses drawing (SDL would read an empty rectangle as no clip at all).
+// on a surface for screenshots. Quads under a turn or a shear become triangles through
+// SDL_RenderGeometry, so the nodes' full transforms come out exactly; consecutive ones of one
+// texture go in one call. Upright quads with whole-pixel sources take SDL's copy and fill calls
+// instead, which the software renderer does several times faster. Clip commands set SDL's clip
+// rectangle; a clip that covers nothing suppresses drawing (SDL reads an empty rectangle as no
+// clip at all).
 #pragma once
 
 #include <SDL.h>
@@ -32,9 +34,12 @@ private:
     void drawRect(const DrawCommand& c, const Affine& m);
     void drawText(const DrawCommand& c, const Affine& m);
     void applyClip(const Affine& toTarget);
-    // Appends one quad (corners in node space, texture coordinates per corner) to the batch.
-    void addQuad(SDL_Texture* texture, const Affine& m, const Rect& dest, SDL_Color color, float u0, float v0,
-                 float u1, float v1);
+    // One quad: dest in node space mapped by m; (u0, v0) is the texture coordinate of its
+    // top-left corner, (u1, v1) of the bottom-right; texture size in pixels for the copy path.
+    void addQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Rect& dest, SDL_Color color,
+                 float u0, float v0, float u1, float v1);
+    bool copyUpright(SDL_Texture* texture, int texW, int texH, const Vec2& tl, const Vec2& br, SDL_Color color,
+                     float u0, float v0, float u1, float v1);
     void flush();
 
     SDL_Renderer* renderer_;

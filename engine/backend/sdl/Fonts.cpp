@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/backend/sdl/DesktopWindow.h"
+#include "engine/backend/sdl/PixelFormat.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/TextMeasure.h"
 #include "engine/system/FileUtils.h"
@@ -72,10 +73,10 @@ int wrappedAlign(TextAlign align) {
     return TTF_WRAPPED_ALIGN_LEFT;
 }
 
-SDL_Surface* toRgba(SDL_Surface* s) {
+SDL_Surface* toPixelFormat(SDL_Surface* s) {
     if (!s) return nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (s->format->format == kPixelFormat) return s;
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, kPixelFormat, 0);
     SDL_FreeSurface(s);
     return out;
 }
@@ -166,14 +167,14 @@ SDL_Surface* Fonts::render(const TextRun& run) {
     TTF_Font* font = fontFor(run.text, run.font, run.pixelSize);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, wrappedAlign(run.align));
-    SDL_Surface* fill = toRgba(TTF_RenderUTF8_Blended_Wrapped(font, run.text.c_str(), run.color, 0));
+    SDL_Surface* fill = toPixelFormat(TTF_RenderUTF8_Blended_Wrapped(font, run.text.c_str(), run.color, 0));
     if (!fill) return nullptr;
     if (run.outlinePixels <= 0) return fill;
 
     // The outline is the same text set with a stroke, under the plain text shifted by the stroke.
     const int o = std::min(run.outlinePixels, run.pixelSize);
     TTF_SetFontOutline(font, o);
-    SDL_Surface* outline = toRgba(TTF_RenderUTF8_Blended_Wrapped(font, run.text.c_str(), run.outlineColor, 0));
+    SDL_Surface* outline = toPixelFormat(TTF_RenderUTF8_Blended_Wrapped(font, run.text.c_str(), run.outlineColor, 0));
     TTF_SetFontOutline(font, 0);
     if (!outline) return fill;
     SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);

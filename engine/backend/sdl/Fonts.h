@@ -40,7 +40,7 @@ public:
     // fonts it falls back to the engine's approximation.
     Size measure(const std::string& text, const std::string& fontName, float fontSize);
 
-    // The run as an RGBA32 surface the caller frees (lines split at '\n' only, the outline
+    // The run as a surface in the backend's pixel format that the caller frees (lines split at '\n' only, the outline
     // around the glyphs), or null when nothing can be drawn.
     SDL_Surface* render(const TextRun& run);
 

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 
+#include "engine/backend/sdl/SoundLevels.h"
 #include "engine/core/Log.h"
 
 namespace qv::sdl {
+
+static_assert(kMixerMaxVolume == MIX_MAX_VOLUME);
 
 std::shared_ptr<MixerAudioDevice> MixerAudioDevice::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -29,18 +31,6 @@ MixerAudioDevice::~MixerAudioDevice() {
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-int MixerAudioDevice::volumeFor(float gain) {
-    if (!(gain > 0.f)) return 0;
-    return static_cast<int>(std::lround(std::min(gain, 1.f) * MIX_MAX_VOLUME));
-}
-
-void MixerAudioDevice::panningFor(float pan, uint8_t& left, uint8_t& right) {
-    pan = std::isfinite(pan) ? std::clamp(pan, -1.f, 1.f) : 0.f;
-    // The side the sound moves away from fades; the other stays full.
-    left = static_cast<uint8_t>(std::lround(255.f * (pan > 0.f ? 1.f - pan : 1.f)));
-    right = static_cast<uint8_t>(std::lround(255.f * (pan < 0.f ? 1.f + pan : 1.f)));
 }
 
 Mix_Chunk* MixerAudioDevice::chunkFor(const SoundFile& sound) {
@@ -67,8 +57,8 @@ bool MixerAudioDevice::play(int id, const SoundFile& sound, const PlayParams& pa
         return false;
     }
     uint8_t left = 255, right = 255;
-    panningFor(params.pan, left, right);
-    Mix_Volume(channel, volumeFor(params.gain));
+    mixerPanningFor(params.pan, left, right);
+    Mix_Volume(channel, mixerVolumeFor(params.gain));
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, params.loop ? -1 : 0) < 0) {
         QV_LOG("MixerAudioDevice: cannot play \"%s\": %s", sound.name.c_str(), Mix_GetError());

@@ -30,10 +30,6 @@ public:
     void stop(int id) override;
     void stopAll() override;
 
-    // Channel volume (0..MIX_MAX_VOLUME) and left/right panning (0..255) for a gain and a pan.
-    static int volumeFor(float gain);
-    static void panningFor(float pan, uint8_t& left, uint8_t& right);
-
     MixerAudioDevice() = default;  // use open()
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/backend/DrawList.h"
 #include "engine/backend/sdl/DesktopWindow.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
+#include "engine/backend/sdl/PixelFormat.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 
@@ -33,7 +34,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : impl_(std::make_un
         QV_LOG("OffscreenRenderer: invalid size %d x %d", width, height);
         return;
     }
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
     if (!impl_->surface) {
         QV_LOG("OffscreenRenderer: cannot make a %d x %d surface: %s", width, height, SDL_GetError());
         return;
@@ -76,8 +77,11 @@ bool OffscreenRenderer::render() {
 Color4B OffscreenRenderer::pixelAt(int x, int y) const {
     const SDL_Surface* s = impl_->surface;
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return Color4B(0, 0, 0, 0);
-    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    return Color4B(p[0], p[1], p[2], p[3]);
+    Uint32 v = 0;
+    SDL_memcpy(&v, static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4, sizeof v);
+    Color4B c;
+    SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
 }
 
 bool OffscreenRenderer::savePng(const std::string& path) const {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/backend/sdl/PixelFormat.h"
 #include "engine/core/Log.h"
 #include "engine/system/FileUtils.h"
 
@@ -18,9 +19,13 @@ void makeGrey(SDL_Surface* s) {
     auto* row = static_cast<uint8_t*>(s->pixels);
     for (int y = 0; y < s->h; ++y, row += s->pitch) {
         for (int x = 0; x < s->w; ++x) {
-            uint8_t* p = row + x * 4;
-            const auto g = static_cast<uint8_t>((p[0] * 299 + p[1] * 587 + p[2] * 114 + 500) / 1000);
-            p[0] = p[1] = p[2] = g;
+            Uint32 v = 0;
+            SDL_memcpy(&v, row + x * 4, sizeof v);
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+            const auto grey = static_cast<Uint8>((r * 299 + g * 587 + b * 114 + 500) / 1000);
+            v = SDL_MapRGBA(s->format, grey, grey, grey, a);
+            SDL_memcpy(row + x * 4, &v, sizeof v);
         }
     }
 }
@@ -44,7 +49,7 @@ void PictureTextures::clear() {
 PictureTexture PictureTextures::checker() {
     if (!checker_) {
         std::vector<uint32_t> px(kCheckerSide * kCheckerSide);
-        SDL_PixelFormat* fmt = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+        SDL_PixelFormat* fmt = SDL_AllocFormat(kPixelFormat);
         const uint32_t magenta = SDL_MapRGBA(fmt, 255, 0, 255, 255);
         const uint32_t dark = SDL_MapRGBA(fmt, 40, 0, 40, 255);
         SDL_FreeFormat(fmt);
@@ -52,7 +57,7 @@ PictureTexture PictureTextures::checker() {
             for (int x = 0; x < kCheckerSide; ++x)
                 px[static_cast<size_t>(y * kCheckerSide + x)] =
                     ((x / kCheckerSquare + y / kCheckerSquare) % 2 == 0) ? magenta : dark;
-        checker_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kCheckerSide,
+        checker_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, kCheckerSide,
                                      kCheckerSide);
         if (checker_) {
             SDL_UpdateTexture(checker_, nullptr, px.data(), kCheckerSide * 4);
@@ -85,16 +90,16 @@ PictureTexture PictureTextures::load(const Texture& texture, bool grey) {
                full.empty() ? "file not found" : IMG_GetError());
         return checker();
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(raw, kPixelFormat, 0);
     SDL_FreeSurface(raw);
-    if (!rgba) {
+    if (!pixels) {
         QV_LOG("PictureTextures: cannot convert picture \"%s\": %s", texture.path.c_str(), SDL_GetError());
         return checker();
     }
-    if (grey) makeGrey(rgba);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, rgba);
-    PictureTexture out{tex, rgba->w, rgba->h, false};
-    SDL_FreeSurface(rgba);
+    if (grey) makeGrey(pixels);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
+    PictureTexture out{tex, pixels->w, pixels->h, false};
+    SDL_FreeSurface(pixels);
     if (!tex) {
         QV_LOG("PictureTextures: cannot upload picture \"%s\": %s", texture.path.c_str(), SDL_GetError());
         return checker();

@@ -149,7 +149,7 @@ TEST_F(OffscreenRenderTest, NestedClipThatMissesItsParentDrawsNothing) {
 }
 
 TEST_F(OffscreenRenderTest, SpriteShowsItsPictureTurnedClockwiseFlippedTintedAndGrey) {
-    // Five copies of "halves.png" at 3x (192 x 96 design units).
+    // Copies of "halves.png" at 3x (192 x 96 design units).
     auto place = [this](float x, float y) {
         auto* s = Sprite::create("halves.png");
         s->setScale(3.f);
@@ -162,6 +162,10 @@ TEST_F(OffscreenRenderTest, SpriteShowsItsPictureTurnedClockwiseFlippedTintedAnd
     place(550, 1200)->setFlippedX(true);
     place(550, 800)->setColor(Color3B(0, 255, 0));
     place(550, 400)->setGrayscale(true);
+    place(200, 400)->setScale(-3.f, 3.f);  // a negative scale mirrors like a flip
+    Sprite* both = place(200, 100);
+    both->setScale(-3.f, 3.f);
+    both->setFlippedX(true);  // and the two cancel out
 
     EXPECT_TRUE(near(at(150, 1200), kRed, 8)) << str(at(150, 1200));
     EXPECT_TRUE(near(at(250, 1200), kWhite, 8)) << str(at(250, 1200));
@@ -175,6 +179,10 @@ TEST_F(OffscreenRenderTest, SpriteShowsItsPictureTurnedClockwiseFlippedTintedAnd
 
     EXPECT_TRUE(near(at(500, 800), kBlack, 8)) << "red x green: " << str(at(500, 800));
     EXPECT_TRUE(near(at(600, 800), Color4B(0, 255, 0, 255), 8)) << "white x green: " << str(at(600, 800));
+
+    EXPECT_TRUE(near(at(150, 400), kWhite, 8)) << "mirrored: " << str(at(150, 400));
+    EXPECT_TRUE(near(at(250, 400), kRed, 8)) << "mirrored: " << str(at(250, 400));
+    EXPECT_TRUE(near(at(150, 100), kRed, 8)) << "mirrored and flipped: " << str(at(150, 100));
 
     const Color4B g = at(500, 400);
     EXPECT_TRUE(g.r == g.g && g.g == g.b && g.r > 60 && g.r < 90) << "grey of red: " << str(g);
