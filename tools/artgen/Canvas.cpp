@@ -1,0 +1,85 @@
+#include "tools/artgen/Canvas.h"
+
+namespace art {
+
+Color Paint::at(float x, float y) const {
+    float t = 0.f;
+    if (type == Type::Linear) {
+        const float dx = x1 - x0, dy = y1 - y0;
+        const float len2 = dx * dx + dy * dy;
+        t = len2 > 0.f ? ((x - x0) * dx + (y - y0) * dy) / len2 : 0.f;
+    } else if (type == Type::Radial) {
+        t = x1 > 0.f ? std::hypot(x - x0, y - y0) / x1 : 0.f;
+    } else {
+        return c0;
+    }
+    return c0.mix(c1, std::clamp(t, 0.f, 1.f));
+}
+
+void Canvas::draw(const Canvas& src, int dx, int dy, float opacity) {
+    for (int y = 0; y < src.h_; ++y) {
+        const int ty = y + dy;
+        if (ty < 0 || ty >= h_) continue;
+        for (int x = 0; x < src.w_; ++x) {
+            const int tx = x + dx;
+            if (tx < 0 || tx >= w_) continue;
+            const float* s = src.pixel(x, y);
+            const float a = s[3] * opacity;
+            if (a <= 0.f) continue;
+            float* p = &px_[(static_cast<size_t>(ty) * static_cast<size_t>(w_) + static_cast<size_t>(tx)) * 4];
+            const float k = 1.f - a;
+            p[0] = s[0] * opacity + p[0] * k;
+            p[1] = s[1] * opacity + p[1] * k;
+            p[2] = s[2] * opacity + p[2] * k;
+            p[3] = a + p[3] * k;
+        }
+    }
+}
+
+Canvas Canvas::rotated(float degrees) const {
+    Canvas out(w_, h_);
+    const float rad = degrees * 3.14159265f / 180.f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float cx = static_cast<float>(w_) * 0.5f, cy = static_cast<float>(h_) * 0.5f;
+    // Inverse-map every target pixel and sample bilinearly (premultiplied, so edges stay clean).
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const float tx = static_cast<float>(x) + 0.5f - cx, ty = static_cast<float>(y) + 0.5f - cy;
+            const float sx = c * tx + s * ty + cx - 0.5f;
+            const float sy = -s * tx + c * ty + cy - 0.5f;
+            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            const float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
+            float acc[4] = {0, 0, 0, 0};
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i) {
+                    const int qx = ix + i, qy = iy + j;
+                    if (qx < 0 || qy < 0 || qx >= w_ || qy >= h_) continue;
+                    const float wgt = (i ? fx : 1.f - fx) * (j ? fy : 1.f - fy);
+                    const float* p = pixel(qx, qy);
+                    for (int k = 0; k < 4; ++k) acc[k] += p[k] * wgt;
+                }
+            float* o = &out.px_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
+            for (int k = 0; k < 4; ++k) o[k] = acc[k];
+        }
+    return out;
+}
+
+std::vector<uint8_t> Canvas::toRgba8() const {
+    std::vector<uint8_t> out(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
+    for (size_t i = 0, n = out.size() / 4; i < n; ++i) {
+        const float* p = &px_[i * 4];
+        const float a = std::clamp(p[3], 0.f, 1.f);
+        auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+        if (a <= 0.f) {
+            out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = out[i * 4 + 3] = 0;
+            continue;
+        }
+        out[i * 4] = q(p[0] / a);
+        out[i * 4 + 1] = q(p[1] / a);
+        out[i * 4 + 2] = q(p[2] / a);
+        out[i * 4 + 3] = q(a);
+    }
+    return out;
+}
+
+}  // namespace art

@@ -1,0 +1,238 @@
+#include "tools/artgen/Generator.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "tools/artgen/Manifest.h"
+#include "tools/artgen/Packer.h"
+#include "tools/artgen/Png.h"
+#include "tools/artgen/Recipes.h"
+#include "tools/artgen/Skeleton.h"
+#include "tools/artgen/Sound.h"
+
+namespace art {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "res/drawline.plist" is stored as "res/drawline.atlas.json" (the engine's naming).
+std::string storedAtlasName(const std::string& name) {
+    const std::string ext = ".plist";
+    if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+        return name.substr(0, name.size() - ext.size()) + ".atlas.json";
+    return name;
+}
+
+bool writeText(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const fs::path tmp = path.string() + ".part";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) return false;
+    }
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+struct Task {
+    double cost;
+    std::function<bool()> run;
+};
+
+void runAll(std::vector<Task>& tasks, int jobs) {
+    std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.cost > b.cost; });
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < tasks.size(); i = next++) tasks[i].run();
+    };
+    std::vector<std::thread> pool;
+    for (int i = 1; i < std::max(1, jobs); ++i) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+}
+
+bool writeAtlas(const AtlasSpec& atlas, const Manifest& m, const std::vector<std::vector<uint8_t>>& pixels,
+                const fs::path& out, std::vector<std::string>& written) {
+    std::vector<size_t> members;
+    for (size_t i = 0; i < m.pictures.size(); ++i)
+        if (m.pictures[i].atlas == atlas.name && !pixels[i].empty()) members.push_back(i);
+    std::vector<PackItem> items;
+    for (size_t i : members) items.push_back({m.pictures[i].w, m.pictures[i].h, 0, 0});
+    int w = 1, h = 1;
+    shelfPack(items, atlas.maxWidth, atlas.padding, w, h);
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    for (size_t k = 0; k < members.size(); ++k) {
+        const auto& pic = m.pictures[members[k]];
+        const auto& src = pixels[members[k]];
+        for (int y = 0; y < pic.h; ++y)
+            std::memcpy(&rgba[(static_cast<size_t>(items[k].y + y) * static_cast<size_t>(w) + static_cast<size_t>(items[k].x)) * 4],
+                        &src[static_cast<size_t>(y) * static_cast<size_t>(pic.w) * 4], static_cast<size_t>(pic.w) * 4);
+    }
+    if (!savePng(rgba, w, h, (out / atlas.image).string())) return false;
+    written.push_back(atlas.image);
+
+    const std::string jsonName = storedAtlasName(atlas.name);
+    const fs::path jsonFolder = fs::path(jsonName).parent_path();
+    const std::string texture = fs::path(atlas.image).lexically_relative(jsonFolder).generic_string();
+    rapidjson::StringBuffer sb;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> wr(sb);
+    wr.SetIndent(' ', 1);
+    wr.StartObject();
+    wr.Key("texture");
+    wr.String(texture.c_str());
+    wr.Key("size");
+    wr.StartArray();
+    wr.Int(w);
+    wr.Int(h);
+    wr.EndArray();
+    wr.Key("frames");
+    wr.StartObject();
+    for (size_t k = 0; k < members.size(); ++k) {
+        wr.Key(m.pictures[members[k]].name.c_str());
+        wr.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+        wr.StartArray();
+        wr.Int(items[k].x);
+        wr.Int(items[k].y);
+        wr.Int(m.pictures[members[k]].w);
+        wr.Int(m.pictures[members[k]].h);
+        wr.EndArray();
+    }
+    wr.EndObject();
+    wr.EndObject();
+    if (!writeText(out / jsonName, sb.GetString())) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", jsonName.c_str());
+        return false;
+    }
+    written.push_back(jsonName);
+    return true;
+}
+
+// Files an earlier run wrote that this run did not are removed, so a renamed picture leaves
+// no stale copy behind that the game could still find.
+void removeStale(const fs::path& out, const std::vector<std::string>& written) {
+    const fs::path list = out / ".artgen-files";
+    std::set<std::string> now(written.begin(), written.end());
+    std::ifstream in(list);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || now.count(line) || line.find("..") != std::string::npos) continue;
+        std::error_code ec;
+        fs::remove(out / line, ec);
+    }
+    std::ostringstream ss;
+    for (const auto& f : now) ss << f << "\n";
+    writeText(list, ss.str());
+}
+
+void writeReport(const fs::path& out, const GenerateResult& r) {
+    rapidjson::StringBuffer sb;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> wr(sb);
+    wr.StartObject();
+    wr.Key("pictures");
+    wr.Int(r.pictures);
+    wr.Key("atlases");
+    wr.Int(r.atlases);
+    wr.Key("skeletons");
+    wr.Int(r.skeletons);
+    wr.Key("sounds");
+    wr.Int(r.sounds);
+    wr.Key("errors");
+    wr.StartArray();
+    for (const auto& e : r.errors) wr.String(e.c_str());
+    wr.EndArray();
+    wr.Key("warnings");
+    wr.StartArray();
+    for (const auto& e : r.warnings) wr.String(e.c_str());
+    wr.EndArray();
+    wr.EndObject();
+    writeText(out / "artgen-report.json", sb.GetString());
+}
+
+}  // namespace
+
+GenerateResult generate(const GenerateOptions& opt) {
+    GenerateResult res;
+    Manifest m;
+    const bool manifestOk = loadManifest(opt.manifest, m, res.errors);
+    const fs::path out(opt.outDir);
+    const Context ctx{&m.skinColors};
+    auto wanted = [&](const std::string& name) { return opt.only.empty() || name.find(opt.only) != std::string::npos; };
+
+    std::mutex lock;
+    std::vector<std::string> written;
+    std::atomic<bool> writeOk{true};
+    std::vector<std::vector<uint8_t>> pixels(m.pictures.size());
+    std::vector<Task> tasks;
+    for (size_t i = 0; i < m.pictures.size(); ++i) {
+        if (!wanted(m.pictures[i].name)) continue;
+        const double cost = static_cast<double>(m.pictures[i].w) * m.pictures[i].h;
+        tasks.push_back({cost, [&, i] {
+                             const PictureSpec& p = m.pictures[i];
+                             Canvas c(p.w, p.h);
+                             drawPicture(c, Params(p.recipe.get(), p.origin + " (" + p.name + ")"), ctx);
+                             auto rgba = c.toRgba8();
+                             const bool ok = savePng(rgba, p.w, p.h, (out / p.name).string());
+                             std::lock_guard<std::mutex> hold(lock);
+                             if (!ok) writeOk = false;
+                             written.push_back(p.name);
+                             if (!p.atlas.empty()) pixels[i] = std::move(rgba);
+                             ++res.pictures;
+                             return ok;
+                         }});
+    }
+    for (const auto& s : m.skeletons) {
+        if (!wanted(s.name)) continue;
+        tasks.push_back({4e6, [&, s] {
+                             const SkelSet set = buildSkeleton(s, ctx);
+                             std::vector<std::string> files;
+                             const bool ok = writeSkeleton(set, out.string(), files);
+                             std::lock_guard<std::mutex> hold(lock);
+                             if (!ok) writeOk = false;
+                             written.insert(written.end(), files.begin(), files.end());
+                             ++res.skeletons;
+                             return ok;
+                         }});
+    }
+    for (const auto& s : m.sounds) {
+        if (!wanted(s.name)) continue;
+        tasks.push_back({1e3, [&, s] {
+                             const bool ok = writeSound(s, out.string());
+                             std::lock_guard<std::mutex> hold(lock);
+                             if (!ok) writeOk = false;
+                             written.push_back(s.name);
+                             ++res.sounds;
+                             return ok;
+                         }});
+    }
+    runAll(tasks, opt.jobs);
+
+    if (opt.only.empty()) {
+        for (const auto& a : m.atlases) {
+            if (!writeAtlas(a, m, pixels, out, written)) writeOk = false;
+            ++res.atlases;
+        }
+        removeStale(out, written);
+    }
+    for (const auto& p : m.pictures)
+        if (wanted(p.name)) res.written.push_back(p.name);
+    res.warnings = takeWarnings();
+    res.ok = manifestOk && writeOk;
+    writeReport(out, res);
+    return res;
+}
+
+}  // namespace art

@@ -1,0 +1,28 @@
+// Runs a whole manifest: draws every picture (in parallel), packs the atlases, writes the
+// skeleton data sets and sounds, removes what an earlier run wrote and this one no longer
+// does, and leaves a report of every problem next to the output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace art {
+
+struct GenerateOptions {
+    std::string manifest;  // a folder of *.json files, or one file
+    std::string outDir;
+    int jobs = 4;
+    std::string only;      // when set, only entries whose name contains it (quick looks)
+};
+
+struct GenerateResult {
+    bool ok = false;  // false when a manifest file could not be read or a file not written
+    int pictures = 0, atlases = 0, skeletons = 0, sounds = 0;
+    std::vector<std::string> errors;    // manifest problems
+    std::vector<std::string> warnings;  // drawing problems
+    std::vector<std::string> written;   // pictures written, in manifest order
+};
+
+GenerateResult generate(const GenerateOptions& opt);
+
+}  // namespace art
