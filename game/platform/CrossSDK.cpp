@@ -45,8 +45,10 @@ void routeAdResult(int receiver, int kind, int result) {
     if (AdResultReceiver* layer = gameLayer()) layer->onADSccussCallFunc(receiver, kind, result);
 }
 
+// With no Director yet there is no listener to tell.
 void dispatchEvent(const char* name, void* data) {
-    qv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, data);
+    if (qv::Director* director = qv::Director::peekInstance())
+        director->getEventDispatcher()->dispatchCustomEvent(name, data);
 }
 
 }  // namespace

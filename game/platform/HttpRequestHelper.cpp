@@ -190,12 +190,13 @@ void HttpRequestHelper::makeHttpRequestOnNetInfo() {
 
 void HttpRequestHelper::onOppoInfoResponse(const qv::HttpResponse& response) {
     const _ApiResponse answer = parseApiResponseData(response);
+    qv::Director* director = qv::Director::peekInstance();
     if (answer.code != 0) {
         QV_LOG("login answered code %d: the game ends", answer.code);
-        qv::Director::getInstance()->end();
+        if (director) director->end();
         return;
     }
-    qv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EVN_LOADWAIT_OVER");
+    if (director) director->getEventDispatcher()->dispatchCustomEvent("EVN_LOADWAIT_OVER");
 }
 
 void HttpRequestHelper::onNativeAdCfgResponse(const qv::HttpResponse& response) {
