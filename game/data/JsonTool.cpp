@@ -22,7 +22,8 @@ namespace {
 constexpr int kMaxPathKey = 10000;
 
 // Stop at the end of the root value: text after a complete object does not spoil the object.
-constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag;
+// Iterative, so a file of a million "[" is a parse error rather than a stack overflow.
+constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag;
 
 enum class ReadResult { Missing, Unreadable, Ok };
 

@@ -1,6 +1,7 @@
 #include "game/data/MgrChapter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/system/FileUtils.h"
@@ -85,10 +86,13 @@ int MgrChapter::getLGLevels(unsigned long chapter) const {
 }
 
 int MgrChapter::getTransSumLevels(const int& chapter, const int& level) const {
-    int sum = 0;
+    // Summed wide and held in the int range: a level number near the limit must not wrap
+    // around onto a real level.
+    long long sum = level;
     const long last = std::min<long>(chapter - 1L, chapterCount_);
     for (long c = 1; c <= last; ++c) sum += getLGLevels(static_cast<unsigned long>(c));
-    return sum + level;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 bool MgrChapter::readJsonIndexByLevels(const int& global, int& file, int& index) const {

@@ -254,3 +254,23 @@ TEST_F(JsonToolTest, DamagedFilesNeverCrashTheReaders) {
     }
     SUCCEED();
 }
+
+// A recursive parser runs out of stack long before a million levels of nesting; every reader
+// must report such a file as unreadable instead.
+TEST_F(JsonToolTest, DeeplyNestedFilesAreRefusedWithoutAStackOverflow) {
+    const std::string deep(1000000, '[');
+    writeLevelFile(1, "{\"1\":" + deep + "}");
+    writePathFile(1, "{\"1\":" + deep + "}");
+    writeConfig("match", "{\"a\":" + deep + "}");
+    JsonTool tool;
+    EXPECT_FALSE(tool.readConfigJsonDataInfo(1));
+    EXPECT_TRUE(logged("error: can not parse config json file data"));
+    EXPECT_FALSE(tool.readWriteJsonDataInfo(1));
+    EXPECT_TRUE(logged("get json data err!"));
+    EXPECT_EQ(tool.readMatchConfigKeyValue("match", {"a"}), -1);
+
+    // Closed properly, the same depth is a level whose one cell is not a pair.
+    writeLevelFile(1, "{\"1\":" + deep + std::string(deep.size(), ']') + "}");
+    ASSERT_TRUE(tool.readConfigJsonDataInfo(1));
+    EXPECT_TRUE(tool.copyLevelPoints(0).empty());
+}

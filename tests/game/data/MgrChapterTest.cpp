@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GameDirs.h"
 #include "game/data/MgrChapter.h"
 
@@ -108,6 +110,11 @@ TEST_F(MgrChapterTest, ConvertsGlobalNumbersToFilesAndChapters) {
     EXPECT_EQ(m.getTransSumLevels(1, 5), 5);
     EXPECT_EQ(m.getTransSumLevels(3, 15), 39);
     EXPECT_EQ(m.getTransSumLevels(9, 1), 40);  // chapters past the last add nothing
+    // Level numbers at the int limits stay there instead of wrapping onto a real level.
+    EXPECT_EQ(m.getTransSumLevels(2, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(m.getTransSumLevels(3, std::numeric_limits<int>::min()), std::numeric_limits<int>::min() + 24);
+    int file = -7, index = -7;
+    EXPECT_FALSE(m.readJsonIndexByLevels(m.getTransSumLevels(2, std::numeric_limits<int>::max()), file, index));
 }
 
 TEST_F(MgrChapterTest, CurrentMapAndItsLargestColumnAndRow) {
