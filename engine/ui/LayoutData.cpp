@@ -214,17 +214,17 @@ private:
         auto m = v.FindMember(key);
         if (m == v.MemberEnd()) return;
         const auto& p = m->value;
-        auto frame = p.IsObject() ? p.FindMember("frame") : p.MemberEnd();
-        auto file = p.IsObject() ? p.FindMember("file") : p.MemberEnd();
-        if (p.IsObject() && frame != p.MemberEnd() && frame->value.IsString()) {
-            out.name = frame->value.GetString();
-            out.frame = true;
-        } else if (p.IsObject() && file != p.MemberEnd() && file->value.IsString()) {
-            out.name = file->value.GetString();
-            out.frame = false;
-        } else {
-            warnField(path, key, "is not {\"frame\": name} or {\"file\": name}");
+        if (p.IsObject()) {
+            for (const char* kind : {"frame", "file"}) {
+                auto it = p.FindMember(kind);
+                if (it != p.MemberEnd() && it->value.IsString()) {
+                    out.name = it->value.GetString();
+                    out.frame = kind[1] == 'r';
+                    return;
+                }
+            }
         }
+        warnField(path, key, "is not {\"frame\": name} or {\"file\": name}");
     }
 
     std::string file_;

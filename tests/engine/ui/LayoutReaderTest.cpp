@@ -107,6 +107,14 @@ TEST_F(LayoutFixtureTest, BadNodesAndFieldsAreSkippedWithALineNamingTheFile) {
     EXPECT_EQ(kept->getPosition(), Vec2(0, 0));
     EXPECT_EQ(kept->getAnchorPoint(), Vec2(0, 0.5f));
     EXPECT_TRUE(logged("node \"root/bg/bad_field\": \"pos\" is not a pair of numbers, ignored"));
+
+    // Pictures must be {"frame": ...} or {"file": ...}; anything else is ignored, not read.
+    Node* n = LayoutReader::loadFromString(R"({"root": {"type": "Button", "name": "b", "image": "com/btn.png",
+        "pressed": 5, "disabled": {"frame": 7}}})", "ui/pic.json");
+    ASSERT_NE(n, nullptr);
+    EXPECT_FALSE(static_cast<Button*>(n)->hasPressedTexture());
+    EXPECT_TRUE(logged("node \"b\": \"image\" is not {\"frame\": name} or {\"file\": name}, ignored"));
+    EXPECT_TRUE(logged("node \"b\": \"disabled\" is not"));
 }
 
 TEST_F(LayoutFixtureTest, FilesThatAreMissingOrNoLayoutGiveNull) {
