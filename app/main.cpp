@@ -1,0 +1,84 @@
+// quorvel: the desktop game, or with --headless the same game driven by a script.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/runner/GameSession.h"
+#include "app/runner/HeadlessRunner.h"
+#include "app/runner/Options.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "game/platform/NativeCallbacks.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/GameScene.h"
+
+#ifdef QV_HAVE_SDL_BACKEND
+#include "engine/backend/sdl/DesktopWindow.h"
+#endif
+
+namespace {
+
+int runWindowed(const runner::AppOptions& options) {
+#ifdef QV_HAVE_SDL_BACKEND
+    qv::log::setQuiet(options.quiet);
+    runner::GameSession session;
+    std::vector<std::string> errors;
+    if (!session.prepare(options, false, errors)) {
+        for (const auto& e : errors) std::cerr << "quorvel: " << e << "\n";
+        return 2;
+    }
+    AppDelegate app;
+    int64_t leftAt = 0;
+    qv::sdl::WindowOptions window;
+    window.title = AppDelegate::kTitle;
+    if (options.frameGiven) {
+        window.width = options.frameWidth;
+        window.height = options.frameHeight;
+    }
+    // Minimised and restored: what a phone's host reports about leaving and coming back.
+    window.onBackground = [&app, &leftAt] {
+        if (GameScene* scene = GameScene::getSharedLayer()) scene->appEnterBackground();
+        app.applicationDidEnterBackground();
+        leftAt = qv::Clock::get().nowSeconds();
+    };
+    window.onForeground = [&app, &leftAt] {
+        app.applicationWillEnterForeground();
+        onCloseStartAppAd(static_cast<long long>(qv::Clock::get().nowSeconds() - leftAt));
+    };
+    qv::sdl::DesktopWindow desktop;
+    if (!desktop.open(window)) {
+        std::cerr << "quorvel: no window could be opened; try --headless --script scripts/demo.txt\n";
+        return 1;
+    }
+    session.start();
+    desktop.run();
+    session.close();
+    desktop.close();
+    return 0;
+#else
+    (void)options;
+    std::cerr << "quorvel: this build has no window; use --headless --script FILE\n";
+    return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    runner::AppOptions options;
+    std::string error;
+    if (!runner::parseOptions(args, options, error)) {
+        std::cerr << "quorvel: " << error << "\n\n" << runner::usageText();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << runner::usageText();
+        return 0;
+    }
+    if (options.headless) {
+        runner::HeadlessRunner headless(options, std::cout, std::cerr);
+        return headless.run();
+    }
+    return runWindowed(options);
+}

@@ -1,0 +1,367 @@
+#include "app/runner/HeadlessRunner.h"
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/runner/StateDump.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/Widget.h"
+#include "game/platform/NativeCallbacks.h"
+#include "game/play/BoardGeometry.h"
+#include "game/play/BoardModel.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/BaseFrame.h"
+#include "game/shell/GameScene.h"
+#include "game/shell/ScreenRoles.h"
+#include "host/DesktopHost.h"
+
+#ifdef QV_HAVE_SDL_BACKEND
+#include "engine/backend/sdl/DesktopWindow.h"
+#endif
+
+namespace runner {
+
+namespace {
+
+constexpr int kTouchId = 0;
+
+qv::EventDispatcher* dispatcher() { return qv::Director::getInstance()->getEventDispatcher(); }
+
+// Widgets named `name` in drawing order (children below zero, the node, the rest), so the
+// last one is the front-most.
+void collectWidgets(qv::Node* node, const std::string& name, std::vector<qv::ui::Widget*>& out) {
+    if (!node || !node->isVisible()) return;
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectWidgets(children[i], name, out);
+    if (node->getName() == name)
+        if (auto* w = dynamic_cast<qv::ui::Widget*>(node)) out.push_back(w);
+    for (; i < children.size(); ++i) collectWidgets(children[i], name, out);
+}
+
+BaseFrame* frontScreen() {
+    GameScene* scene = GameScene::getSharedLayer();
+    if (!scene) return nullptr;
+    const int front = scene->getFrontScreenName();
+    return front < 0 ? nullptr : scene->getScreen(static_cast<RegisterLayerName>(front));
+}
+
+}  // namespace
+
+// Every log line since the last state, from any thread.
+struct HeadlessRunner::LogBuffer {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    std::vector<std::string> take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string> out;
+        out.swap(lines);
+        return out;
+    }
+};
+
+long peakResidentKb() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss;  // kB on Linux
+}
+
+HeadlessRunner::HeadlessRunner(AppOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err), log_(std::make_shared<LogBuffer>()) {}
+
+HeadlessRunner::~HeadlessRunner() {
+    session_.reset();
+    qv::log::setSink({});
+    qv::log::setQuiet(false);
+}
+
+double HeadlessRunner::virtualSeconds() const {
+    return static_cast<double>(frames_) / kFramesPerSecond + awaySeconds_;
+}
+
+int HeadlessRunner::run() {
+    std::ifstream in(options_.script, std::ios::binary);
+    if (!in) {
+        err_ << "quorvel: the script \"" << options_.script << "\" cannot be read\n";
+        return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return runScript(text.str(), options_.script);
+}
+
+int HeadlessRunner::runScript(const std::string& text, const std::string& name) {
+    std::vector<Command> commands;
+    std::string error;
+    if (!parseScript(text, name, commands, error)) {
+        err_ << "quorvel: " << error << "\n";
+        return 2;
+    }
+    if (!options_.stateOut.empty()) {
+        stateFile_ = std::make_unique<std::ofstream>(options_.stateOut, std::ios::binary | std::ios::trunc);
+        if (!*stateFile_) {
+            err_ << "quorvel: the state file \"" << options_.stateOut << "\" cannot be written\n";
+            return 2;
+        }
+    }
+
+    std::weak_ptr<LogBuffer> weak = log_;
+    qv::log::setQuiet(options_.quiet);
+    qv::log::setSink([weak](const std::string& line) {
+        if (auto buffer = weak.lock()) {
+            std::lock_guard<std::mutex> lock(buffer->mutex);
+            buffer->lines.push_back(line);
+        }
+    });
+
+    session_ = std::make_unique<GameSession>();
+    std::vector<std::string> errors;
+    if (!session_->prepare(options_, true, errors)) {
+        for (const auto& e : errors) err_ << "quorvel: " << e << "\n";
+        session_.reset();
+        return 2;
+    }
+    startMicros_ = session_->clock()->nowMicros();
+    std::error_code ec;
+    analyticsOffset_ = std::filesystem::exists(session_->host()->analyticsPath(), ec)
+                           ? std::filesystem::file_size(session_->host()->analyticsPath(), ec)
+                           : 0;
+    session_->start();
+
+    const int code = execute(commands, name);
+    if (options_.peakRss) reportPeakMemory();
+    session_.reset();
+    return code;
+}
+
+int HeadlessRunner::execute(const std::vector<Command>& commands, const std::string& name) {
+    for (const Command& c : commands) {
+        if (ended()) return 0;
+        int code = 0;
+        if (!step(c, name, code)) return code;
+    }
+    return 0;
+}
+
+bool HeadlessRunner::ended() const {
+    const qv::Director* d = qv::Director::peekInstance();
+    return !d || d->hasEnded();
+}
+
+void HeadlessRunner::frame() {
+    ++frames_;
+    const int64_t micros = startMicros_ + static_cast<int64_t>(awaySeconds_ * 1e6) +
+                           static_cast<int64_t>(frames_) * 1000000 / kFramesPerSecond;
+    session_->clock()->setMicros(micros);
+    qv::Director::getInstance()->mainLoop(1.f / kFramesPerSecond);
+    // What this frame asked of the host is answered by the start of the next one.
+    session_->host()->waitIdle();
+}
+
+void HeadlessRunner::frames(long count) {
+    for (long i = 0; i < count && !ended(); ++i) frame();
+}
+
+void HeadlessRunner::touchDown(const qv::Vec2& p) { dispatcher()->handleTouchBegan(kTouchId, p); }
+void HeadlessRunner::touchMove(const qv::Vec2& p) { dispatcher()->handleTouchMoved(kTouchId, p); }
+void HeadlessRunner::touchUp(const qv::Vec2& p) { dispatcher()->handleTouchEnded(kTouchId, p); }
+
+bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) {
+    using K = Command::Kind;
+    const auto& n = c.numbers;
+    auto where = [&] { return name + ":" + std::to_string(c.line) + ": "; };
+    switch (c.kind) {
+        case K::Wait: frames(std::lround(n[0] * kFramesPerSecond)); break;
+        case K::Down: touchDown(qv::Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]))); break;
+        case K::Move: touchMove(qv::Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]))); break;
+        case K::Up: touchUp(qv::Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]))); break;
+        case K::Tap: {
+            const qv::Vec2 p(static_cast<float>(n[0]), static_cast<float>(n[1]));
+            touchDown(p);
+            touchUp(p);
+            break;
+        }
+        case K::Drag: {
+            const qv::Vec2 from(static_cast<float>(n[0]), static_cast<float>(n[1]));
+            const qv::Vec2 to(static_cast<float>(n[2]), static_cast<float>(n[3]));
+            const int steps = static_cast<int>(n[4]);
+            touchDown(from);
+            for (int i = 1; i <= steps; ++i) touchMove(from + (to - from) * (static_cast<float>(i) / steps));
+            touchUp(to);
+            break;
+        }
+        case K::Cell:
+        case K::Stroke: {
+            std::vector<qv::Vec2> points;
+            for (size_t i = 0; i + 1 < n.size(); i += 2) {
+                qv::Vec2 p;
+                if (!cellPoint(static_cast<int>(n[i]), static_cast<int>(n[i + 1]), p)) {
+                    // The board comes and goes with the screens: nothing to touch is not a fault
+                    // of the script.
+                    err_ << "quorvel: " << where() << "no board on the front screen; \"" << c.text
+                         << "\" does nothing\n";
+                    QV_LOG("runner: line %d: no board on the front screen", c.line);
+                    return true;
+                }
+                points.push_back(p);
+            }
+            touchDown(points.front());
+            for (size_t i = 1; i < points.size(); ++i) touchMove(points[i]);
+            touchUp(points.back());
+            break;
+        }
+        case K::Press:
+            if (!press(c, name)) {
+                code = 1;
+                return false;
+            }
+            break;
+        case K::Play:
+            if (GameScene* scene = GameScene::getSharedLayer())
+                scene->jumpToGameLayer(static_cast<unsigned>(n[0]), static_cast<unsigned>(n[1]));
+            break;
+        case K::Key:
+            dispatcher()->handleKeyPressed(qv::KeyCode::Back);
+            dispatcher()->handleKeyReleased(qv::KeyCode::Back);
+            break;
+        case K::Host: host(c); break;
+        case K::State: writeState(); break;
+        case K::Shot: shot(c.word); break;
+    }
+    return true;
+}
+
+bool HeadlessRunner::press(const Command& c, const std::string& name) {
+    std::vector<qv::ui::Widget*> found;
+    collectWidgets(qv::Director::getInstance()->getRunningScene(), c.word, found);
+    qv::ui::Widget* target = nullptr;
+    for (auto it = found.rbegin(); it != found.rend() && !target; ++it) {
+        qv::ui::Widget* w = *it;
+        if (w->isRunning() && w->isTouchEnabled() && w->isEnabled() && w->isVisibleInTree() && w->isAncestorsEnabled())
+            target = w;
+    }
+    if (!target) {
+        err_ << "quorvel: " << name << ":" << c.line << ": no visible, touchable widget named \"" << c.word << "\"\n";
+        return false;
+    }
+    const qv::Rect bounds = target->getLocalBounds();
+    const qv::Vec2 centre = target->convertToWorldSpace(qv::Vec2(bounds.midX(), bounds.midY()));
+    touchDown(centre);
+    touchUp(centre);
+    return true;
+}
+
+bool HeadlessRunner::cellPoint(int column, int row, qv::Vec2& out) const {
+    BaseFrame* screen = frontScreen();
+    auto* board = dynamic_cast<BoardScreen*>(screen);
+    const BoardModel* model = board ? board->getBoardModel() : nullptr;
+    if (!model || model->getCellCount() == 0) return false;
+    qv::Vec2 local = MapLogicAxisToPixelPoint(qv::Vec2(static_cast<float>(column), static_cast<float>(row)));
+    for (const BoardCell& cell : model->getCells())
+        if (cell.column == column && cell.row == row) local = cell.centre;
+    out = screen->convertToWorldSpace(local);
+    return true;
+}
+
+void HeadlessRunner::host(const Command& c) {
+    const auto& n = c.numbers;
+    const auto& a = c.args;
+    auto i = [&](size_t k) { return static_cast<int>(n[k]); };
+    qvhost::DesktopHost* desktop = session_->host();
+    const std::string& what = c.word;
+    if (what == "video") onGoThroughVideo(i(0), i(1), i(2));
+    else if (what == "inter") onGoInteralVideo(i(0), i(1));
+    else if (what == "videoready") onVideoLoadFeedback(i(0), i(1), i(2) != 0);
+    else if (what == "interready") onGoInteralVideoSccuss(i(0), i(1), i(2) != 0);
+    else if (what == "oppologin") GetTokenAndSsoidCallBack(a[0].c_str(), a[1].c_str());
+    else if (what == "vivologin") vivoNativeLoginSuccessCb(a[0].c_str());
+    else if (what == "vivovideo") vivoNativeVideoCloseCb(i(0) != 0);
+    else if (what == "nativeload") vivoNativeNativeAdLoadCb(i(0));
+    else if (what == "nativeclose") vivoNativeNativeAdCloseCb();
+    else if (what == "ads") {
+        desktop->setAdOutcome(a[0] == "complete" ? qvhost::AdOutcome::Complete
+                              : a[0] == "close"  ? qvhost::AdOutcome::CloseEarly
+                                                 : qvhost::AdOutcome::Fail);
+        return;
+    } else if (what == "hold") {
+        desktop->setHoldAnswers(a[0] == "on");
+        return;
+    } else if (what == "deliver") {
+        desktop->deliverAnswers();
+        desktop->waitIdle();
+    } else if (what == "away") {
+        // The app goes to the background for that long: the loop stops, touches are lost, the
+        // clock runs on, and on return the host reports the absence.
+        AppDelegate app;
+        if (GameScene* scene = GameScene::getSharedLayer()) scene->appEnterBackground();
+        app.applicationDidEnterBackground();
+        dispatcher()->cancelAllTouches();
+        awaySeconds_ += n[0];
+        session_->clock()->advanceMicros(static_cast<int64_t>(n[0] * 1e6));
+        app.applicationWillEnterForeground();
+        onCloseStartAppAd(static_cast<long long>(n[0]));
+    }
+    // The answer reaches the game now, as at the start of a frame.
+    qv::MainThreadQueue::shared().drain();
+}
+
+std::vector<std::string> HeadlessRunner::takeEvents() {
+    std::vector<std::string> events;
+    session_->host()->waitIdle();
+    std::ifstream in(session_->host()->analyticsPath(), std::ios::binary);
+    if (!in) return events;
+    in.seekg(static_cast<std::streamoff>(analyticsOffset_));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (in.eof()) {
+            // A line without its newline is still being written; take it next time.
+            break;
+        }
+        analyticsOffset_ += line.size() + 1;
+        const std::string id = eventIdOfAnalyticsLine(line);
+        if (!id.empty()) events.push_back(id);
+    }
+    return events;
+}
+
+void HeadlessRunner::writeState() {
+    StateInputs in;
+    in.seconds = virtualSeconds();
+    in.events = takeEvents();
+    in.log = log_->take();
+    in.host = session_->host()->state();
+    const std::string line = buildStateLine(in);
+    std::ostream& out = stateFile_ ? *stateFile_ : out_;
+    out << line << "\n";
+    out.flush();
+}
+
+void HeadlessRunner::shot(const std::string& fileName) {
+    const std::filesystem::path dir = options_.shotsDir.empty() ? std::filesystem::path(".") : std::filesystem::path(options_.shotsDir);
+    const std::string path = (dir / (fileName + ".png")).string();
+#ifdef QV_HAVE_SDL_BACKEND
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const qv::Size frame = qv::Director::getInstance()->getFrameSize();
+    if (!qv::sdl::saveScreenshot(path, static_cast<int>(frame.width), static_cast<int>(frame.height)))
+        err_ << "quorvel: shot: " << path << " could not be written\n";
+#else
+    err_ << "quorvel: shot: this build has no renderer; " << path << " is not written\n";
+#endif
+}
+
+void HeadlessRunner::reportPeakMemory() {
+    const long kb = peakResidentKb();
+    err_ << "peak RSS: " << kb << " kB (" << (static_cast<double>(kb) / 1024.0) << " MB)\n";
+}
+
+}  // namespace runner

@@ -1,0 +1,83 @@
+// The game without a window: the real game, started by a GameSession on a virtual clock, driven
+// by a script (Script.h) in frames of 1/60 s. Host answers are made deterministic by letting the
+// host's thread finish after every frame, so whatever a frame asked of the host is answered at
+// the start of the next one.
+//
+// Exit codes: 0 when the script ends or the game ends itself; 1 when a line names something that
+// is not there (a widget); 2 for a malformed script, a bad option or a settings error.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/runner/GameSession.h"
+#include "app/runner/Options.h"
+#include "app/runner/Script.h"
+#include "engine/core/Types.h"
+
+namespace qv {
+class Node;
+}
+
+namespace runner {
+
+class HeadlessRunner {
+public:
+    static constexpr int kFramesPerSecond = 60;
+
+    // out: state lines when no --state-out is given; err: the runner's own messages.
+    HeadlessRunner(AppOptions options, std::ostream& out, std::ostream& err);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    // Reads options.script and runs it.
+    int run();
+    // Runs script text; name only names it in messages.
+    int runScript(const std::string& text, const std::string& name);
+
+    // Virtual seconds since the start.
+    double virtualSeconds() const;
+
+private:
+    struct LogBuffer;
+
+    int execute(const std::vector<Command>& commands, const std::string& name);
+    // false: stop with exit code `code`.
+    bool step(const Command& c, const std::string& name, int& code);
+    void frame();
+    void frames(long count);
+    bool ended() const;
+
+    void touchDown(const qv::Vec2& p);
+    void touchMove(const qv::Vec2& p);
+    void touchUp(const qv::Vec2& p);
+    void host(const Command& c);
+    bool press(const Command& c, const std::string& name);
+    // The world point of a grid cell of the front screen's board; false when there is none.
+    bool cellPoint(int column, int row, qv::Vec2& out) const;
+    void writeState();
+    void shot(const std::string& fileName);
+    std::vector<std::string> takeEvents();
+    void reportPeakMemory();
+
+    AppOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<std::ostream> stateFile_;
+    std::unique_ptr<GameSession> session_;
+    std::shared_ptr<LogBuffer> log_;
+    int64_t startMicros_ = 0;
+    long frames_ = 0;
+    double awaySeconds_ = 0.0;
+    uint64_t analyticsOffset_ = 0;
+};
+
+// The peak resident memory of this process in kB.
+long peakResidentKb();
+
+}  // namespace runner

@@ -1,0 +1,43 @@
+// The headless runner's script language: plain text, one command a line, "#" starts a comment.
+//
+//   wait S                      advance S seconds of virtual time in frames of 1/60 s
+//   down X Y | move X Y | up X Y | tap X Y
+//                               touches at world points (design units, y up)
+//   drag X1 Y1 X2 Y2 N          down, N evenly spaced moves, up
+//   cell C R                    tap the centre of grid cell (C, R) of the front screen's board
+//   stroke C1 R1 C2 R2 ...      down on the first cell, through the others' centres, up
+//   press NAME                  click the front-most visible, touchable widget named NAME
+//   play C L                    open level L of chapter C as the level select would
+//   key back                    the back key
+//   host ...                    a host answer or a host setting (see kHostUsage)
+//   state                       one JSON line describing the game
+//   shot NAME                   NAME.png of the screen in the shots directory
+//
+// The whole script is checked before anything runs, so a malformed line stops the run before
+// the game starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace runner {
+
+struct Command {
+    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Cell, Stroke, Press, Play, Key, Host, State, Shot };
+    Kind kind = Kind::State;
+    int line = 0;
+    std::vector<double> numbers;  // the numeric arguments, in order
+    std::string word;             // press: the name; shot: the name; key: the key; host: what
+    std::vector<std::string> args;  // host: its arguments as written
+    std::string text;             // the line as written, without its comment
+};
+
+// The host subcommands and their arguments, for messages.
+extern const char* const kHostUsage;
+
+// Parses a whole script. On the first bad line: false, with error naming fileName and the
+// line number.
+bool parseScript(const std::string& text, const std::string& fileName, std::vector<Command>& out,
+                 std::string& error);
+
+}  // namespace runner

@@ -1,0 +1,153 @@
+#include "app/runner/StateDump.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdlib>
+
+#include "engine/system/UserDefault.h"
+#include "game/data/ConfigData.h"
+#include "game/play/BoardModel.h"
+#include "game/shell/BaseFrame.h"
+#include "game/shell/GameScene.h"
+#include "game/shell/ScreenRoles.h"
+
+namespace runner {
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// Log lines and store texts may hold anything; the line must stay valid JSON, so bytes that are
+// not UTF-8 become U+FFFD.
+std::string validUtf8(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool ok = len > 0 && i + len <= s.size();
+        for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
+        if (ok && len == 2) ok = c >= 0xC2;
+        if (ok && len == 3) {
+            const auto c1 = static_cast<unsigned char>(s[i + 1]);
+            ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
+        }
+        if (ok && len == 4) {
+            const auto c1 = static_cast<unsigned char>(s[i + 1]);
+            ok = c <= 0xF4 && !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+        }
+        if (ok) {
+            out.append(s, i, len);
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+void text(Writer& w, const std::string& s) {
+    const std::string v = validUtf8(s);
+    w.String(v.c_str(), static_cast<rapidjson::SizeType>(v.size()));
+}
+
+void points(Writer& w, const std::vector<qv::Vec2>& list) {
+    w.StartArray();
+    for (const qv::Vec2& p : list) {
+        w.StartArray();
+        w.Int(static_cast<int>(p.x));
+        w.Int(static_cast<int>(p.y));
+        w.EndArray();
+    }
+    w.EndArray();
+}
+
+void store(Writer& w) {
+    w.StartObject();
+    for (const auto& e : qv::UserDefault::getInstance().allEntries()) {
+        text(w, e.key);
+        switch (e.type) {
+            case qv::UserDefault::Type::Int: w.Int64(std::strtoll(e.text.c_str(), nullptr, 10)); break;
+            case qv::UserDefault::Type::Bool: w.Bool(e.text == "true"); break;
+            case qv::UserDefault::Type::String: text(w, e.text); break;
+        }
+    }
+    w.EndObject();
+}
+
+}  // namespace
+
+std::string buildStateLine(const StateInputs& in) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    GameScene* scene = GameScene::getSharedLayer();
+    const int front = scene ? scene->getFrontScreenName() : -1;
+    BaseFrame* screen = scene && front >= 0 ? scene->getScreen(static_cast<RegisterLayerName>(front)) : nullptr;
+    const auto* board = dynamic_cast<const BoardScreen*>(screen);
+    const BoardModel* model = board ? board->getBoardModel() : nullptr;
+
+    w.StartObject();
+    w.Key("t");
+    w.Double(in.seconds);
+    w.Key("loading");
+    w.Bool(scene && scene->getLoadingLayer());
+    w.Key("screen");
+    w.Int(front);
+    w.Key("exitDialog");
+    w.Bool(scene && scene->isExitDialogShown());
+    w.Key("chapter");
+    if (board) w.Int(board->getBoardChapter());
+    else w.Null();
+    w.Key("level");
+    if (board) w.Int(board->getBoardLevel());
+    else w.Null();
+    w.Key("playState");
+    if (model) w.Int(model->getState());
+    else w.Null();
+    w.Key("map");
+    points(w, model ? model->getMap() : std::vector<qv::Vec2>{});
+    w.Key("path");
+    points(w, model ? model->getPath() : std::vector<qv::Vec2>{});
+    w.Key("coins");
+    w.Int(ConfigData::getInstance()->getCoinCat());
+    w.Key("store");
+    store(w);
+    w.Key("events");
+    w.StartArray();
+    for (const auto& e : in.events) text(w, e);
+    w.EndArray();
+    w.Key("log");
+    w.StartArray();
+    for (const auto& l : in.log) text(w, l);
+    w.EndArray();
+    w.Key("host");
+    w.StartObject();
+    w.Key("banner");
+    w.Bool(in.host.bannerShown);
+    w.Key("nativeSlot");
+    w.Int(in.host.nativeSlot);
+    w.Key("adsShown");
+    w.Int(in.host.adsShown);
+    w.Key("openedUrls");
+    w.StartArray();
+    for (const auto& u : in.host.openedUrls) text(w, u);
+    w.EndArray();
+    w.EndObject();
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string eventIdOfAnalyticsLine(const std::string& line) {
+    rapidjson::Document doc;
+    doc.Parse(line.c_str(), line.size());
+    if (doc.HasParseError() || !doc.IsObject()) return "";
+    auto it = doc.FindMember("event");
+    if (it == doc.MemberEnd() || !it->value.IsString()) return "";
+    return std::string(it->value.GetString(), it->value.GetStringLength());
+}
+
+}  // namespace runner

@@ -1,0 +1,36 @@
+// One `state` line of the headless runner: a JSON object describing the game as it stands.
+//
+//   "t"         virtual seconds since the start
+//   "loading"   the loading screen is up
+//   "screen"    RegisterLayerName of the front screen, -1 when none
+//   "exitDialog" the exit dialog is shown
+//   "chapter", "level", "playState"  of the board on the front screen (null when none)
+//   "map", "path"  that board's cells and the cat's path as [x, y] lists
+//   "coins"     cat coins
+//   "store"     every key of the key-value store with its value
+//   "events"    analytics event ids sent since the previous state
+//   "log"       log lines since the previous state
+//   "host"      what the desktop host shows: banner, native slot, ads shown, pages opened
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/DesktopHost.h"
+
+namespace runner {
+
+struct StateInputs {
+    double seconds = 0.0;
+    std::vector<std::string> events;
+    std::vector<std::string> log;
+    qvhost::HostState host;
+};
+
+// The line, without its newline; reads the running game (main thread).
+std::string buildStateLine(const StateInputs& in);
+
+// The event id of one line of the host's analytics log, or "" when the line is not one.
+std::string eventIdOfAnalyticsLine(const std::string& line);
+
+}  // namespace runner
