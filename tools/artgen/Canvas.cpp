@@ -36,6 +36,38 @@ void Canvas::draw(const Canvas& src, int dx, int dy, float opacity) {
     }
 }
 
+void Canvas::drawTransformed(const Canvas& src, float cx, float cy, float degrees, float sx, float sy, float opacity) {
+    if (sx == 0.f || sy == 0.f || opacity <= 0.f) return;
+    const float rad = degrees * 3.14159265f / 180.f, c = std::cos(rad), s = std::sin(rad);
+    const float hw = static_cast<float>(src.w_) * 0.5f, hh = static_cast<float>(src.h_) * 0.5f;
+    const float reach = std::hypot(hw * std::fabs(sx), hh * std::fabs(sy)) + 2.f;
+    const int x0 = std::max(0, static_cast<int>(cx - reach)), x1 = std::min(w_, static_cast<int>(cx + reach) + 1);
+    const int y0 = std::max(0, static_cast<int>(cy - reach)), y1 = std::min(h_, static_cast<int>(cy + reach) + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const float tx = static_cast<float>(x) + 0.5f - cx, ty = static_cast<float>(y) + 0.5f - cy;
+            // Undo the clockwise turn (screen y down), then the scale.
+            const float ux = (c * tx + s * ty) / sx + hw - 0.5f, uy = (-s * tx + c * ty) / sy + hh - 0.5f;
+            const int ix = static_cast<int>(std::floor(ux)), iy = static_cast<int>(std::floor(uy));
+            const float fx = ux - static_cast<float>(ix), fy = uy - static_cast<float>(iy);
+            float acc[4] = {0, 0, 0, 0};
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i) {
+                    const int qx = ix + i, qy = iy + j;
+                    if (qx < 0 || qy < 0 || qx >= src.w_ || qy >= src.h_) continue;
+                    const float wgt = (i ? fx : 1.f - fx) * (j ? fy : 1.f - fy);
+                    const float* p = src.pixel(qx, qy);
+                    for (int k = 0; k < 4; ++k) acc[k] += p[k] * wgt;
+                }
+            const float a = acc[3] * opacity;
+            if (a <= 0.f) continue;
+            float* p = &px_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
+            const float k = 1.f - a;
+            for (int q = 0; q < 3; ++q) p[q] = acc[q] * opacity + p[q] * k;
+            p[3] = a + p[3] * k;
+        }
+}
+
 Canvas Canvas::rotated(float degrees) const {
     Canvas out(w_, h_);
     const float rad = degrees * 3.14159265f / 180.f;

@@ -132,6 +132,10 @@ public:
             }
     }
 
+    // Draws src with its centre at (cx, cy), turned clockwise by degrees and scaled, sampling
+    // bilinearly (previews of animation frames).
+    void drawTransformed(const Canvas& src, float cx, float cy, float degrees, float sx, float sy, float opacity);
+
     // A copy turned by degrees (clockwise) about its centre, same size; used for the rotated
     // variants of a drawing (arrows, heads facing a direction).
     Canvas rotated(float degrees) const;

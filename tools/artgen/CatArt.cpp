@@ -27,9 +27,11 @@ CatLook catLook(int skin, Color body) {
     l.body = body;
     const float y = body.luma();
     l.outline = y < 0.3f ? body.mix(Color::rgb(0, 0, 0), 0.55f) : body.shade(0.55f).mix(style::kInk, 0.35f);
-    static const CatPattern kinds[] = {CatPattern::Plain, CatPattern::Tabby,  CatPattern::Patch,
-                                       CatPattern::Spots, CatPattern::Points, CatPattern::Tuxedo};
-    l.kind = kinds[static_cast<size_t>((skin * 5 + skin / 6) % 6)];
+    // Coats that show on the colour: dark cats get light markings only where they read well.
+    static const CatPattern any[] = {CatPattern::Plain, CatPattern::Tabby,  CatPattern::Patch,
+                                     CatPattern::Spots, CatPattern::Points, CatPattern::Tuxedo};
+    static const CatPattern dark[] = {CatPattern::Tuxedo, CatPattern::Plain, CatPattern::Tabby};
+    l.kind = y < 0.3f ? dark[static_cast<size_t>(skin % 3)] : any[static_cast<size_t>((skin * 5 + skin / 6) % 6)];
     if (y > 0.9f)
         l.pattern = (skin % 2) ? Color::rgb(226, 150, 70) : Color::rgb(130, 130, 140);
     else if (y < 0.3f)

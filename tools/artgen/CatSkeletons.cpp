@@ -11,7 +11,7 @@ namespace art {
 namespace {
 
 constexpr int kHeadSide = 180;
-constexpr int kTailSide = 240;
+constexpr int kTailSide = 280;
 // Where the tail leaves the body, from the picture's centre (design pixels, y down): on the
 // lower-right corner of the start cell, clear of the head's cheek.
 constexpr float kTailBaseX = 46.f, kTailBaseY = 46.f;
@@ -115,9 +115,9 @@ void buildCatTails(SkelSet& set, int firstSkin, int lastSkin, const Context& ctx
         pic.draw = [look](Canvas& c) {
             TailShape s;
             s.base = {kTailSide * 0.5f + kTailBaseX, kTailSide * 0.5f + kTailBaseY};
-            s.dirDeg = 20.f;
-            s.curlDeg = -150.f;
-            s.length = 96.f;
+            s.dirDeg = 45.f;
+            s.curlDeg = -160.f;
+            s.length = 90.f;
             s.thickness = 28.f;
             drawCatTail(c, s, look);
         };

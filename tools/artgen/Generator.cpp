@@ -18,6 +18,7 @@
 #include "tools/artgen/Packer.h"
 #include "tools/artgen/Png.h"
 #include "tools/artgen/Recipes.h"
+#include "tools/artgen/Sheet.h"
 #include "tools/artgen/Skeleton.h"
 #include "tools/artgen/Sound.h"
 
@@ -138,6 +139,55 @@ void removeStale(const fs::path& out, const std::vector<std::string>& written) {
     writeText(list, ss.str());
 }
 
+// What this run made, for the tests and for screens that want to check their pictures exist.
+void writeIndex(const fs::path& out, const Manifest& m) {
+    rapidjson::StringBuffer sb;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> wr(sb);
+    wr.SetIndent(' ', 1);
+    wr.StartObject();
+    wr.Key("pictures");
+    wr.StartArray();
+    for (const auto& p : m.pictures) {
+        wr.SetFormatOptions(rapidjson::kFormatDefault);
+        wr.StartObject();
+        wr.Key("name");
+        wr.String(p.name.c_str());
+        wr.Key("size");
+        wr.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+        wr.StartArray();
+        wr.Int(p.w);
+        wr.Int(p.h);
+        wr.EndArray();
+        if (!p.atlas.empty()) {
+            wr.Key("atlas");
+            wr.String(p.atlas.c_str());
+        }
+        wr.EndObject();
+    }
+    wr.EndArray();
+    wr.Key("atlases");
+    wr.StartArray();
+    for (const auto& a : m.atlases) {
+        wr.StartObject();
+        wr.Key("name");
+        wr.String(a.name.c_str());
+        wr.Key("file");
+        wr.String(storedAtlasName(a.name).c_str());
+        wr.EndObject();
+    }
+    wr.EndArray();
+    wr.Key("skeletons");
+    wr.StartArray();
+    for (const auto& s : m.skeletons) wr.String(s.name.c_str());
+    wr.EndArray();
+    wr.Key("sounds");
+    wr.StartArray();
+    for (const auto& s : m.sounds) wr.String(s.name.c_str());
+    wr.EndArray();
+    wr.EndObject();
+    writeText(out / "artgen-index.json", sb.GetString());
+}
+
 void writeReport(const fs::path& out, const GenerateResult& r) {
     rapidjson::StringBuffer sb;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> wr(sb);
@@ -200,6 +250,8 @@ GenerateResult generate(const GenerateOptions& opt) {
                              const SkelSet set = buildSkeleton(s, ctx);
                              std::vector<std::string> files;
                              const bool ok = writeSkeleton(set, out.string(), files);
+                             if (!opt.animSheets.empty())
+                                 writeAnimationSheet(set, (fs::path(opt.animSheets) / (set.dataName + ".png")).string());
                              std::lock_guard<std::mutex> hold(lock);
                              if (!ok) writeOk = false;
                              written.insert(written.end(), files.begin(), files.end());
@@ -225,6 +277,7 @@ GenerateResult generate(const GenerateOptions& opt) {
             if (!writeAtlas(a, m, pixels, out, written)) writeOk = false;
             ++res.atlases;
         }
+        writeIndex(out, m);
         removeStale(out, written);
     }
     for (const auto& p : m.pictures)

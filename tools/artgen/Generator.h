@@ -13,6 +13,7 @@ struct GenerateOptions {
     std::string outDir;
     int jobs = 4;
     std::string only;      // when set, only entries whose name contains it (quick looks)
+    std::string animSheets;  // when set, a preview of every skeleton data set goes in this folder
 };
 
 struct GenerateResult {

@@ -251,17 +251,18 @@ const std::map<std::string, IconFn>& table() {
          }},
         {"swords",
          [](const Frame& f, Color col) {
+             // Two swords crossed point up; the one in front is cut clear of the one behind.
+             auto sword = [](P2 q) {
+                 const float blade = roundPoly(q, {{0.32f, 0.6f}, {0.4f, 0.68f}, {0.86f, 0.22f}, {0.88f, 0.12f}, {0.78f, 0.14f}}, 0.005f);
+                 const float guard = segment(q, {0.22f, 0.58f}, {0.42f, 0.78f}) - 0.045f;
+                 const float grip = segment(q, {0.3f, 0.7f}, {0.18f, 0.82f}) - 0.04f;
+                 const float pommel = circle(q, {0.15f, 0.85f}, 0.055f);
+                 return std::min({blade, guard, grip, pommel});
+             };
              f.fill(
-                 [](P2 p) {
-                     auto sword = [](P2 q) {
-                         const float blade = roundPoly(q, {{0.16f, 0.12f}, {0.26f, 0.12f}, {0.7f, 0.56f}, {0.6f, 0.66f},
-                                                           {0.16f, 0.22f}},
-                                                       0.01f);
-                         const float guard = segment(q, {0.56f, 0.74f}, {0.78f, 0.52f}) - 0.05f;
-                         const float grip = segment(q, {0.7f, 0.7f}, {0.84f, 0.84f}) - 0.045f;
-                         return std::min({blade, guard, grip});
-                     };
-                     return std::min(sword(p), sword(mirror(p)));
+                 [sword](P2 p) {
+                     const float back = sword(mirror(p)), front = sword(p);
+                     return std::min(std::max(back, -(front - 0.04f)), front);
                  },
                  col);
          }},

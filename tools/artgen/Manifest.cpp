@@ -64,14 +64,15 @@ std::string substitute(const std::string& s, const std::vector<std::string>& fie
     return out;
 }
 
-void copySubstituted(const Value& src, Value& dst, Alloc& a, const std::vector<std::string>& value, int index) {
+void copySubstituted(const Value& src, Value& dst, Alloc& a, const std::vector<std::string>& value, int index,
+                     bool top = false) {
     if (src.IsString()) {
         const std::string s = substitute(src.GetString(), value, index);
         dst.SetString(s.c_str(), static_cast<rapidjson::SizeType>(s.size()), a);
     } else if (src.IsObject()) {
         dst.SetObject();
         for (auto it = src.MemberBegin(); it != src.MemberEnd(); ++it) {
-            if (std::string_view(it->name.GetString()) == "each") continue;
+            if (top && std::string_view(it->name.GetString()) == "each") continue;
             Value k(it->name, a);
             Value v;
             copySubstituted(it->value, v, a, value, index);
@@ -89,26 +90,50 @@ void copySubstituted(const Value& src, Value& dst, Alloc& a, const std::vector<s
     }
 }
 
-// The entries an array element stands for: itself, or one copy per value of its "each".
-std::vector<std::shared_ptr<rapidjson::Document>> expand(const Value& entry, const std::string& where,
-                                                         std::vector<std::string>& errors) {
-    std::vector<std::shared_ptr<rapidjson::Document>> out;
-    std::vector<std::vector<std::string>> values;
-    auto each = entry.FindMember("each");
-    if (each == entry.MemberEnd()) {
-        auto d = std::make_shared<rapidjson::Document>();
-        d->CopyFrom(entry, d->GetAllocator());
-        out.push_back(d);
-        return out;
+bool eachValues(const Value& each, const std::string& where, std::vector<std::vector<std::string>>& values,
+                std::vector<std::string>& errors);
+
+// Inside an entry, any list element that is an object with "each" stands for one copy per
+// value (layers, tracks, animations ...). Copies are made in the entry's own allocator.
+void expandNested(Value& v, Alloc& a, const std::string& where, std::vector<std::string>& errors) {
+    if (v.IsObject()) {
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) expandNested(it->value, a, where, errors);
+        return;
     }
+    if (!v.IsArray()) return;
+    bool any = false;
+    for (const auto& e : v.GetArray()) any = any || (e.IsObject() && e.HasMember("each"));
+    if (any) {
+        Value out(rapidjson::kArrayType);
+        for (auto& e : v.GetArray()) {
+            std::vector<std::vector<std::string>> values;
+            if (!e.IsObject() || !e.HasMember("each")) {
+                Value copy(e, a);
+                out.PushBack(copy, a);
+                continue;
+            }
+            if (!eachValues(e["each"], where, values, errors)) continue;
+            for (size_t i = 0; i < values.size(); ++i) {
+                Value copy;
+                copySubstituted(e, copy, a, values[i], static_cast<int>(i), true);
+                out.PushBack(copy, a);
+            }
+        }
+        v.Swap(out);
+    }
+    for (auto& e : v.GetArray()) expandNested(e, a, where, errors);
+}
+
+bool eachValues(const Value& each, const std::string& where, std::vector<std::vector<std::string>>& values,
+                std::vector<std::string>& errors) {
     auto scalar = [](const Value& v, std::string& outText) {
         if (v.IsString()) outText = v.GetString();
         else if (v.IsInt()) outText = std::to_string(v.GetInt());
         else return false;
         return true;
     };
-    if (each->value.IsArray()) {
-        for (const auto& v : each->value.GetArray()) {
+    if (each.IsArray()) {
+        for (const auto& v : each.GetArray()) {
             std::vector<std::string> fields(1);
             bool ok = scalar(v, fields[0]);
             if (!ok && v.IsArray() && v.Size() > 0) {
@@ -124,21 +149,39 @@ std::vector<std::shared_ptr<rapidjson::Document>> expand(const Value& entry, con
             else
                 errors.push_back(where + ": \"each\" holds a value that is not text, a whole number or a list of them");
         }
-    } else if (each->value.IsObject() && each->value.HasMember("from") && each->value.HasMember("to") &&
-               each->value["from"].IsInt() && each->value["to"].IsInt()) {
-        const int from = each->value["from"].GetInt(), to = each->value["to"].GetInt();
+    } else if (each.IsObject() && each.HasMember("from") && each.HasMember("to") &&
+               each["from"].IsInt() && each["to"].IsInt()) {
+        const int from = each["from"].GetInt(), to = each["to"].GetInt();
         if (to - from > 10000) {
             errors.push_back(where + ": \"each\" range is too long");
-            return out;
+            return false;
         }
         for (int k = from; k <= to; ++k) values.push_back({std::to_string(k)});
     } else {
         errors.push_back(where + ": \"each\" must be a list or {\"from\": a, \"to\": b}");
+        return false;
+    }
+    return true;
+}
+
+// The entries an array element stands for: itself, or one copy per value of its "each".
+std::vector<std::shared_ptr<rapidjson::Document>> expand(const Value& entry, const std::string& where,
+                                                         std::vector<std::string>& errors) {
+    std::vector<std::shared_ptr<rapidjson::Document>> out;
+    std::vector<std::vector<std::string>> values;
+    auto each = entry.FindMember("each");
+    if (each == entry.MemberEnd()) {
+        auto d = std::make_shared<rapidjson::Document>();
+        d->CopyFrom(entry, d->GetAllocator());
+        expandNested(*d, d->GetAllocator(), where, errors);
+        out.push_back(d);
         return out;
     }
+    if (!eachValues(each->value, where, values, errors)) return out;
     for (size_t i = 0; i < values.size(); ++i) {
         auto d = std::make_shared<rapidjson::Document>();
-        copySubstituted(entry, *d, d->GetAllocator(), values[i], static_cast<int>(i));
+        copySubstituted(entry, *d, d->GetAllocator(), values[i], static_cast<int>(i), true);
+        expandNested(*d, d->GetAllocator(), where, errors);
         out.push_back(d);
     }
     return out;
@@ -433,11 +476,20 @@ std::vector<float> Params::numbers(const char* key) const {
         return out;
     }
     for (const auto& e : v->GetArray()) {
-        if (!e.IsNumber()) {
-            warn(std::string("\"") + key + "\" holds a value that is not a number");
-            return {};
+        if (e.IsNumber()) {
+            out.push_back(static_cast<float>(e.GetDouble()));
+            continue;
         }
-        out.push_back(static_cast<float>(e.GetDouble()));
+        if (e.IsString()) {  // numbers substituted from "each" values arrive as text
+            char* end = nullptr;
+            const double d = std::strtod(e.GetString(), &end);
+            if (end && *end == '\0' && end != e.GetString()) {
+                out.push_back(static_cast<float>(d));
+                continue;
+            }
+        }
+        warn(std::string("\"") + key + "\" holds a value that is not a number");
+        return {};
     }
     return out;
 }

@@ -4,11 +4,13 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <map>
 
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/Packer.h"
 #include "tools/artgen/Png.h"
 #include "tools/artgen/Sdf.h"
+#include "tools/artgen/Skeleton.h"
 #include "tools/artgen/Text.h"
 
 namespace art {
@@ -77,6 +79,60 @@ bool writeSheet(const std::string& dir, const std::vector<std::string>& pictures
                  st);
     }
     return savePng(sheet, sheetPath);
+}
+
+bool writeAnimationSheet(const SkelSet& set, const std::string& path) {
+    std::map<std::string, Canvas> pics;
+    int cw = 40, ch = 40;
+    for (const auto& p : set.pictures) {
+        Canvas c(p.w, p.h);
+        if (p.draw) p.draw(c);
+        pics.emplace(p.name, std::move(c));
+        cw = std::max(cw, p.w);
+        ch = std::max(ch, p.h);
+    }
+    cw = std::min(cw + 40, 660);
+    ch = std::min(ch + 40, 400);
+    constexpr int kCols = 10, kLabel = 18;
+    int rows = 0;
+    for (const auto& a : set.armatures) rows += static_cast<int>(a.animations.size());
+    if (rows == 0) return false;
+    rows = std::min(rows, 60);
+    Canvas sheet(kCols * cw, rows * (ch + kLabel));
+    Painter(sheet).rrect(Box::of(0, 0, static_cast<float>(sheet.width()), static_cast<float>(sheet.height())), 0,
+                         Color::rgb(120, 120, 130));
+    int row = 0;
+    for (const auto& arm : set.armatures)
+        for (const auto& an : arm.animations) {
+            if (row >= rows) break;
+            const float top = static_cast<float>(row * (ch + kLabel));
+            TextStyle st;
+            st.maxSize = 13;
+            st.align = -1;
+            drawText(sheet, arm.name + " / " + an.name + " (" + std::to_string(an.frames) + " frames)",
+                     Box::of(4, top + 1, static_cast<float>(sheet.width()) - 8, kLabel - 2), st);
+            for (int i = 0; i < kCols; ++i) {
+                const int frame = an.frames * i / kCols;
+                const SkelKey* key = nullptr;
+                for (const auto& k : an.keys)
+                    if (k.frame <= frame) key = &k;
+                const float cx = static_cast<float>(i * cw) + static_cast<float>(cw) * 0.5f;
+                const float cy = top + kLabel + static_cast<float>(ch) * 0.5f;
+                Painter(sheet).rrect(Box::of(static_cast<float>(i * cw) + 1, top + kLabel, static_cast<float>(cw) - 2,
+                                             static_cast<float>(ch) - 2),
+                                     4, Color::rgb(200, 200, 208));
+                if (!key) continue;
+                for (const auto& pose : key->poses) {
+                    auto it = pics.find(pose.picture);
+                    if (it == pics.end()) continue;
+                    // Offsets grow upwards in the data, downwards on the sheet.
+                    sheet.drawTransformed(it->second, cx + pose.x, cy - pose.y, pose.rotation, pose.scaleX, pose.scaleY,
+                                          pose.opacity / 255.f);
+                }
+            }
+            ++row;
+        }
+    return savePng(sheet, path);
 }
 
 }  // namespace art

@@ -12,4 +12,9 @@ namespace art {
 bool writeSheet(const std::string& dir, const std::vector<std::string>& pictures, const std::string& sheetPath,
                 int maxSide = 300);
 
+struct SkelSet;
+// Every animation of a data set as a row of frames (ten spread over its length), for checking
+// motion by eye (artgen --anim-sheets DIR writes one per data set).
+bool writeAnimationSheet(const SkelSet& set, const std::string& path);
+
 }  // namespace art

@@ -20,7 +20,7 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: artgen --manifest DIR|FILE --out DIR [--stamp FILE] [--jobs N] [--only TEXT] [--font TTF] [--sheet PNG]\n");
+                 "usage: artgen --manifest DIR|FILE --out DIR [--stamp FILE] [--jobs N] [--only TEXT] [--font TTF] [--sheet PNG] [--anim-sheets DIR]\n");
 }
 
 }  // namespace
@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
             font = value();
         else if (a == "--sheet")
             sheet = value();
+        else if (a == "--anim-sheets")
+            opt.animSheets = value();
         else {
             usage();
             return 2;
