@@ -7,6 +7,14 @@ namespace qv::sdl {
 
 namespace {
 constexpr int kMaxTextPixels = 512;
+// Corners farther out than this come from a broken transform (a scale gone wild); SDL turns
+// coordinates into ints, so such quads are dropped rather than handed on.
+constexpr float kMaxCoordinate = 1e6f;
+
+bool sane(const Vec2& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxCoordinate &&
+           std::fabs(p.y) < kMaxCoordinate;
+}
 
 SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
@@ -23,7 +31,10 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
 
 void DrawListRenderer::draw(const DrawList& list, const Affine& toTarget) {
     textScale_ = std::sqrt(std::fabs(toTarget.a * toTarget.d - toTarget.b * toTarget.c));
-    if (!(textScale_ > 0.f)) textScale_ = 1.f;
+    if (!(textScale_ > 0.f) || !std::isfinite(textScale_)) textScale_ = 1.f;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    target_ = Rect(0.f, 0.f, static_cast<float>(w), static_cast<float>(h));
     clips_.clear();
     clippedOut_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -99,7 +110,7 @@ void DrawListRenderer::drawRect(const DrawCommand& c, const Affine& m) {
 }
 
 void DrawListRenderer::drawText(const DrawCommand& c, const Affine& m) {
-    if (!(c.fontSize > 0.f)) return;
+    if (!(c.fontSize > 0.f) || !std::isfinite(c.fontSize)) return;
     TextRun run;
     run.text = c.text;
     run.font = c.font;
@@ -112,8 +123,9 @@ void DrawListRenderer::drawText(const DrawCommand& c, const Affine& m) {
         const Color4B outline = c.grayscale ? greyOf(c.outlineColor) : c.outlineColor;
         run.color = SDL_Color{color.r, color.g, color.b, 255};
         run.outlineColor = SDL_Color{outline.r, outline.g, outline.b, 255};
-        run.outlinePixels = std::max(1, static_cast<int>(std::lround(c.outlineWidth * static_cast<float>(run.pixelSize) /
-                                                                      c.fontSize)));
+        const float outlinePixels = std::min(c.outlineWidth * static_cast<float>(run.pixelSize) / c.fontSize,
+                                             static_cast<float>(kMaxTextPixels));
+        run.outlinePixels = std::max(1, static_cast<int>(std::lround(outlinePixels)));
         tint = SDL_Color{255, 255, 255, color.a};
     } else {
         // White glyphs tinted by the vertices: one texture serves every colour and fade.
@@ -136,14 +148,21 @@ void DrawListRenderer::addQuad(SDL_Texture* texture, int texW, int texH, const A
     // Node space is y up: the top edge (maxY) takes the picture's top row (v0).
     const Vec2 tl = m.apply(Vec2(dest.minX(), dest.maxY()));
     const Vec2 br = m.apply(Vec2(dest.maxX(), dest.minY()));
+    const Vec2 tr = m.apply(Vec2(dest.maxX(), dest.maxY()));
+    const Vec2 bl = m.apply(Vec2(dest.minX(), dest.minY()));
+    if (!sane(tl) || !sane(br) || !sane(tr) || !sane(bl)) return;
+    // Off the target entirely: nothing to draw (most of a scrolled-away list, for one).
+    if (target_.size.width > 0.f) {
+        const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});
+        const float y0 = std::min({tl.y, tr.y, br.y, bl.y}), y1 = std::max({tl.y, tr.y, br.y, bl.y});
+        if (x1 < 0.f || y1 < 0.f || x0 > target_.maxX() || y0 > target_.maxY()) return;
+    }
     if (m.b == 0.f && m.c == 0.f && copyUpright(texture, texW, texH, tl, br, color, u0, v0, u1, v1)) return;
 
     if (texture != batchTexture_) {
         flush();
         batchTexture_ = texture;
     }
-    const Vec2 tr = m.apply(Vec2(dest.maxX(), dest.maxY()));
-    const Vec2 bl = m.apply(Vec2(dest.minX(), dest.minY()));
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back(SDL_Vertex{SDL_FPoint{tl.x, tl.y}, color, SDL_FPoint{u0, v0}});
     vertices_.push_back(SDL_Vertex{SDL_FPoint{tr.x, tr.y}, color, SDL_FPoint{u1, v0}});

@@ -46,6 +46,7 @@ private:
     PictureTextures pictures_;
     TextTextures text_;
     float textScale_ = 1.f;
+    Rect target_;  // the output in pixels
     std::vector<Rect> clips_;
     bool clippedOut_ = false;
 

@@ -20,6 +20,8 @@ constexpr const char* kCjkFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 // fonts they are all closed and reopened as needed.
 constexpr size_t kMaxOpenFonts = 64;
 constexpr int kMaxPixelSize = 512;
+// Outlines are a few pixels; a huge one costs a stroke of every glyph for nothing visible.
+constexpr int kMaxOutlinePixels = 64;
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -172,7 +174,7 @@ SDL_Surface* Fonts::render(const TextRun& run) {
     if (run.outlinePixels <= 0) return fill;
 
     // The outline is the same text set with a stroke, under the plain text shifted by the stroke.
-    const int o = std::min(run.outlinePixels, run.pixelSize);
+    const int o = std::min({run.outlinePixels, run.pixelSize, kMaxOutlinePixels});
     TTF_SetFontOutline(font, o);
     SDL_Surface* outline = toPixelFormat(TTF_RenderUTF8_Blended_Wrapped(font, run.text.c_str(), run.outlineColor, 0));
     TTF_SetFontOutline(font, 0);

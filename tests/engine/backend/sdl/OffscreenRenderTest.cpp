@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/backend/sdl/DesktopWindow.h"
@@ -263,15 +264,41 @@ TEST_F(OffscreenRenderTest, ScreenshotIsAPngOfTheFrameSize) {
     EXPECT_EQ(w, 375);
     EXPECT_EQ(h, 667);
 
-    ASSERT_TRUE(sdl::saveScreenshot(dir.file("big.png"), 750, 1334));
+    ASSERT_TRUE(sdl::saveScreenshot(dir.file("small.png"), 150, 267));
+    ASSERT_TRUE(FileUtils::getInstance().readFile(dir.file("small.png"), bytes));
+    ASSERT_TRUE(readPngSize(bytes, w, h));
+    EXPECT_EQ(w, 150);
+    EXPECT_EQ(h, 267);
     // The shot is a picture the engine can load again: it shows the layer's colour.
     scene->removeAllChildren();
     redraw();
-    auto* again = Sprite::create("big.png");
+    auto* again = Sprite::create("small.png");
     again->setPosition(375, 667);
     scene->addChild(again);
     EXPECT_TRUE(near(at(375, 667), Color4B(10, 20, 30, 255), 2)) << str(at(375, 667));
 
     EXPECT_FALSE(sdl::saveScreenshot(dir.file("no/such/dir/shot.png")));
     EXPECT_TRUE(logged("cannot write"));
+}
+
+TEST_F(OffscreenRenderTest, WildTransformsAndSizesAreDroppedWithoutHarm) {
+    auto* huge = Sprite::create("halves.png");
+    huge->setScale(1e30f);
+    huge->setPosition(375, 667);
+    scene->addChild(huge);
+    auto* lost = Sprite::create("halves.png");
+    lost->setPosition(std::nanf(""), 100.f);
+    scene->addChild(lost);
+    auto* turned = LayerColor::create(Color4B(255, 255, 0, 255), 100, 100);
+    turned->setRotation(std::numeric_limits<float>::infinity());
+    scene->addChild(turned);
+    auto* giant = Label::createWithSystemFont("big", "Arial", 1e9f);
+    giant->enableOutline(Color4B(0, 0, 0, 255), 1e9f);
+    giant->setPosition(375, 667);
+    scene->addChild(giant);
+    auto* fine = LayerColor::create(Color4B(0, 200, 200, 255), 100, 100);
+    fine->setPosition(50, 50);
+    scene->addChild(fine);
+
+    EXPECT_TRUE(near(at(100, 100), Color4B(0, 200, 200, 255))) << str(at(100, 100));
 }
