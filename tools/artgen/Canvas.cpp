@@ -101,7 +101,16 @@ std::vector<uint8_t> Canvas::toRgba8() const {
     for (size_t i = 0, n = out.size() / 4; i < n; ++i) {
         const float* p = &px_[i * 4];
         const float a = std::clamp(p[3], 0.f, 1.f);
-        auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+        // A fixed per-pixel offset of under half a step breaks the contour lines 8 bits draw
+        // across soft gradients; colours that are whole steps already stay exactly as they are.
+        uint32_t hsh = static_cast<uint32_t>(i) * 2654435761u;
+        hsh ^= hsh >> 15;
+        hsh *= 2246822519u;
+        hsh ^= hsh >> 13;
+        const float dither = (static_cast<float>(hsh & 0xFFFF) / 65536.f - 0.5f) * 0.98f;
+        auto q = [dither](float v) {
+            return static_cast<uint8_t>(std::clamp(std::lround(std::clamp(v, 0.f, 1.f) * 255.f + dither), 0l, 255l));
+        };
         if (a <= 0.f) {
             out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = out[i * 4 + 3] = 0;
             continue;
