@@ -1,0 +1,150 @@
+// The runner's own parts: the script language, the command line and the store typing of --set.
+#include <gtest/gtest.h>
+
+#include "app/runner/Options.h"
+#include "app/runner/Script.h"
+#include "app/runner/StateDump.h"
+#include "app/runner/StoreKeys.h"
+#include "engine/system/UserDefault.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using runner::Command;
+
+TEST(RunnerScript, ReadsEveryCommandAndSkipsComments) {
+    const char* text =
+        "# a comment\n"
+        "\n"
+        "wait 1.5   # trailing comment\n"
+        "down 10 20\r\n"
+        "move 11.5 -3\n"
+        "up 1 2\n"
+        "tap 375 667\n"
+        "drag 0 0 100 100 4\n"
+        "cell 2 3\n"
+        "stroke 0 0 1 0 2 0\n"
+        "press btn_home\n"
+        "play 1 9\n"
+        "key back\n"
+        "host video 2 2 1\n"
+        "host oppologin tok ss\n"
+        "host away 90\n"
+        "state\n"
+        "shot end-1\n";
+    std::vector<Command> cmds;
+    std::string error;
+    ASSERT_TRUE(runner::parseScript(text, "s.txt", cmds, error)) << error;
+    ASSERT_EQ(cmds.size(), 16u);
+    EXPECT_EQ(cmds[0].kind, Command::Kind::Wait);
+    EXPECT_EQ(cmds[0].line, 3);
+    EXPECT_DOUBLE_EQ(cmds[0].numbers[0], 1.5);
+    EXPECT_EQ(cmds[2].numbers, (std::vector<double>{11.5, -3}));
+    EXPECT_EQ(cmds[5].numbers, (std::vector<double>{0, 0, 100, 100, 4}));
+    EXPECT_EQ(cmds[7].numbers.size(), 6u);
+    EXPECT_EQ(cmds[8].word, "btn_home");
+    EXPECT_EQ(cmds[11].word, "video");
+    EXPECT_EQ(cmds[11].numbers, (std::vector<double>{2, 2, 1}));
+    EXPECT_EQ(cmds[12].args, (std::vector<std::string>{"tok", "ss"}));
+    EXPECT_EQ(cmds[15].kind, Command::Kind::Shot);
+    EXPECT_EQ(cmds[15].word, "end-1");
+}
+
+TEST(RunnerScript, MalformedLinesAreNamed) {
+    const char* bad[] = {
+        "wait",            "wait -1",          "wait 1e9",        "wait nan",        "wait 2 3",
+        "tap 1",           "tap a b",          "down 1 inf",      "drag 0 0 1 1 0",  "drag 0 0 1 1 2.5",
+        "cell 1.5 2",      "stroke 1 2 3",     "stroke",          "press",           "press a b",
+        "play 0 1",        "play 1",           "key home",        "host",            "host dance",
+        "host video 1 2",  "host vivovideo 2", "host ads maybe",  "host hold 1",     "host away -5",
+        "state now",       "shot",             "shot ../x",       "shot a/b",        "shot .hidden",
+        "jump 1 2",
+    };
+    for (const char* line : bad) {
+        std::vector<Command> cmds;
+        std::string error;
+        const std::string text = std::string("state\n") + line + "\n";
+        EXPECT_FALSE(runner::parseScript(text, "s.txt", cmds, error)) << line;
+        EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << line << " -> " << error;
+    }
+}
+
+TEST(RunnerOptions, ReadsTheRunnersFlags) {
+    runner::AppOptions o;
+    std::string error;
+    ASSERT_TRUE(runner::parseOptions({"--headless", "--script", "s.txt", "--state-out", "o.jsonl", "--shots", "d",
+                                      "--data-dir", "data", "--assets", "mods", "--settings", "set.json",
+                                      "--start-time", "1700000000", "--frame", "720x1280", "--set", "a=1", "--set",
+                                      "b=2", "--quiet", "--peak-rss", "--platform", "VivoNative"},
+                                     o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.stateOut, "o.jsonl");
+    EXPECT_EQ(o.shotsDir, "d");
+    EXPECT_EQ(o.dataDir, "data");
+    EXPECT_EQ(o.assetsDir, "mods");
+    EXPECT_EQ(o.settingsFile, "set.json");
+    EXPECT_EQ(o.platform, "VivoNative");
+    ASSERT_TRUE(o.startTime.has_value());
+    EXPECT_EQ(*o.startTime, 1700000000);
+    EXPECT_EQ(o.frameWidth, 720);
+    EXPECT_EQ(o.frameHeight, 1280);
+    EXPECT_EQ(o.sets, (std::vector<std::string>{"a=1", "b=2"}));
+    EXPECT_TRUE(o.quiet && o.peakRss);
+
+    runner::AppOptions d;
+    ASSERT_TRUE(runner::parseOptions({}, d, error));
+    EXPECT_EQ(d.frameWidth, 750);
+    EXPECT_EQ(d.frameHeight, 1334);
+    EXPECT_FALSE(d.startTime.has_value());
+}
+
+TEST(RunnerOptions, RefusesWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--headless"},                       // no script
+        {"--frame", "750"},  {"--frame", "0x10"},  {"--frame", "750x1334x2"},
+        {"--start-time", "soon"}, {"--start-time", "-5"},
+        {"--script"},        {"--fly"},
+    };
+    for (const auto& args : bad) {
+        runner::AppOptions o;
+        std::string error;
+        EXPECT_FALSE(runner::parseOptions(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RunnerStore, SetWritesTheTypeTheGameReads) {
+    qvtest::TempDir dir;
+    auto store = qv::UserDefault::openFile(dir.file("s.sqlite"));
+    ASSERT_TRUE(store->isOpen());
+    std::string error;
+    for (const char* ok : {"coin_cat_num=250", "newcome_flag=false", "music_on=1", "unlock_chapter_list=1,2,",
+                           "UnlockLeve3_Grade=7", "evalue_chapter_2=1-3,", "skin_index=12", "active_match=true",
+                           "vivoNativeUserName=", "coin_fish_num=-4"})
+        EXPECT_TRUE(runner::applyStoreSetting(*store, ok, error)) << ok << ": " << error;
+    EXPECT_EQ(store->getIntegerForKey("coin_cat_num"), 250);
+    EXPECT_FALSE(store->getBoolForKey("newcome_flag", true));
+    EXPECT_TRUE(store->getBoolForKey("music_on"));
+    EXPECT_EQ(store->getStringForKey("unlock_chapter_list"), "1,2,");
+    EXPECT_EQ(store->getIntegerForKey("UnlockLeve3_Grade"), 7);
+    EXPECT_EQ(store->getStringForKey("evalue_chapter_2"), "1-3,");
+    EXPECT_EQ(store->getIntegerForKey("coin_fish_num"), -4);
+
+    for (const char* bad : {"coin_cat_num=12x", "coin_cat_num=99999999999", "coin_cat_num=", "music_on=yes",
+                            "nosuchkey=1", "UnlockLeveX_Grade=1", "=5", "coin_cat_num"}) {
+        error.clear();
+        EXPECT_FALSE(runner::applyStoreSetting(*store, bad, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    EXPECT_EQ(store->getIntegerForKey("coin_cat_num"), 250);  // a refused value changes nothing
+}
+
+TEST(RunnerState, ReadsEventIdsOfTheAnalyticsLog) {
+    EXPECT_EQ(runner::eventIdOfAnalyticsLine(R"({"t":1700000000.5,"event":"Enter_game"})"), "Enter_game");
+    EXPECT_EQ(runner::eventIdOfAnalyticsLine("not json"), "");
+    EXPECT_EQ(runner::eventIdOfAnalyticsLine(R"({"t":1,"event":7})"), "");
+}
+
+}  // namespace
