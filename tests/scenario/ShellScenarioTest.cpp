@@ -170,6 +170,24 @@ TEST_F(ScenarioTest, AdvertisementResultsReachOnlyTheVisibleReceiver) {
     EXPECT_EQ(r.state(1)["screen"].GetInt(), kLayerMain);
 }
 
+TEST_F(ScenarioTest, VivoLoginStoresTheNameAndShowsTheBannerAfterLoading) {
+    runner::AppOptions o = options();
+    o.platform = "VivoNative";
+    ScenarioRun r = run("state\nwait 2.5\nstate\n", o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(r.state(0)["host"]["banner"].GetBool());
+    EXPECT_FALSE(r.state(1)["loading"].GetBool());
+    EXPECT_STREQ(r.state(1)["store"]["vivoNativeUserName"].GetString(), "DesktopPlayer");
+    EXPECT_TRUE(r.state(1)["host"]["banner"].GetBool());
+    EXPECT_TRUE(r.logHas("JniFun call vivoLogin success!"));
+
+    // A second start goes on at once with the stored name: no login asked.
+    ScenarioRun again = run("wait 2.5\nstate\n", o);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_FALSE(again.state(0)["loading"].GetBool());
+    EXPECT_FALSE(again.logHas("JniFun call vivoLogin"));
+}
+
 TEST_F(ScenarioTest, TheDemoRunsToItsEnd) {
     std::ifstream in(std::string(QV_SOURCE_DIR) + "/scripts/demo.txt");
     std::stringstream text;
