@@ -246,7 +246,7 @@ void BoardView::addDragonAni() {
         }
     }
     wornSkin_ = k;
-    cover_->setTexture(SkinUtils::getLowFloorRectNormalName(), {0.f, 45.f, 135.f, 90.f});
+    cover_->setSpriteFrame(RectFillPath::bodyPicture({0.f, 45.f, 135.f, 90.f}));
     cover_->setColor(skins->getLowFloorColor());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/NineSliceSprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "game/play/BoardGeometry.h"
 #include "game/screens/SkinUtils.h"
 
@@ -57,6 +59,20 @@ float RectFillPath::headRotation(_Dir dir) {
     }
 }
 
+std::shared_ptr<const qv::SpriteFrame> RectFillPath::bodyPicture(const qv::Rect& part) {
+    const std::string name = SkinUtils::getLowFloorRectNormalName();
+    auto whole = qv::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    if (!whole) whole = qv::SpriteFrame::fromFile(name, {kPieceSize, kPieceSize});
+    auto piece = std::make_shared<qv::SpriteFrame>(*whole);
+    const qv::Rect& r = whole->rect;
+    const float x = std::clamp(part.origin.x, 0.f, r.size.width);
+    const float y = std::clamp(part.origin.y, 0.f, r.size.height);
+    piece->rect = {r.origin.x + x, r.origin.y + y, std::min(part.size.width, r.size.width - x),
+                   std::min(part.size.height, r.size.height - y)};
+    if (piece->rect.size.width <= 0.f || piece->rect.size.height <= 0.f) piece->rect = r;
+    return piece;
+}
+
 float RectFillPath::backwardTotalMs(std::size_t k) {
     if (k == 1) return 70.f;
     return static_cast<float>(std::min<std::size_t>(100 + 20 * k, 300));
@@ -100,9 +116,9 @@ qv::NineSliceSprite* RectFillPath::takePiece() {
         p->setScale(1.f);
         return p;
     }
-    auto* p = qv::NineSliceSprite::create(SkinUtils::getLowFloorRectNormalName(), {0, 0, kPieceSize, kPieceSize},
-                                          {kCapInset, kCapInset, kPieceSize - 2 * kCapInset,
-                                           kPieceSize - 2 * kCapInset});
+    auto* p = qv::NineSliceSprite::createWithSpriteFrame(
+        bodyPicture({0, 0, kPieceSize, kPieceSize}),
+        {kCapInset, kCapInset, kPieceSize - 2 * kCapInset, kPieceSize - 2 * kCapInset});
     if (!p) return nullptr;
     p->setScale9Enabled(true);
     p->setColor(SkinUtils::getInstance()->getLowFloorColor());

@@ -10,6 +10,7 @@
 // tells its owner (RectFillPathParent) where the head goes and which head animation to play.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -17,6 +18,7 @@
 
 namespace qv {
 class NineSliceSprite;
+struct SpriteFrame;
 }
 
 // What the renderer asks of the screen that owns the head (both play screens provide it).
@@ -83,6 +85,9 @@ public:
     // Head rotation for a step direction: right -90, down 0, left 90, up 180.
     static float headRotation(_Dir dir);
     static std::vector<_DrawRectInfo> mergeRuns(const std::vector<qv::Vec2>& path);
+    // A part (pixels from the picture's top-left) of the skins' body picture: the atlas frame of
+    // that name when an atlas has it, else the picture file.
+    static std::shared_ptr<const qv::SpriteFrame> bodyPicture(const qv::Rect& part);
     // Whole backward animation time (ms) for cutting k points.
     static float backwardTotalMs(std::size_t k);
 

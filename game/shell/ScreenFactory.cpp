@@ -3,13 +3,16 @@
 #include <map>
 
 #include "engine/core/Ref.h"
+#include "game/play/GameLayer.h"
 #include "game/shell/BaseFrame.h"
 
 namespace {
 
 // One row per screen class of the build: add a screen here (and include its header above).
 const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
-    static const std::map<RegisterLayerName, ScreenFactory::Maker> table = {};
+    static const std::map<RegisterLayerName, ScreenFactory::Maker> table = {
+        {kLayerGame, &ScreenFactory::make<GameLayer>},
+    };
     return table;
 }
 
