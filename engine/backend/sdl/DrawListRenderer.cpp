@@ -146,18 +146,29 @@ void DrawListRenderer::drawText(const DrawCommand& c, const Affine& m) {
 void DrawListRenderer::addQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Rect& dest,
                                SDL_Color color, float u0, float v0, float u1, float v1) {
     // Node space is y up: the top edge (maxY) takes the picture's top row (v0).
-    const Vec2 tl = m.apply(Vec2(dest.minX(), dest.maxY()));
-    const Vec2 br = m.apply(Vec2(dest.maxX(), dest.minY()));
-    const Vec2 tr = m.apply(Vec2(dest.maxX(), dest.maxY()));
-    const Vec2 bl = m.apply(Vec2(dest.minX(), dest.minY()));
+    Vec2 tl = m.apply(Vec2(dest.minX(), dest.maxY()));
+    Vec2 br = m.apply(Vec2(dest.maxX(), dest.minY()));
+    Vec2 tr = m.apply(Vec2(dest.maxX(), dest.maxY()));
+    Vec2 bl = m.apply(Vec2(dest.minX(), dest.minY()));
     if (!sane(tl) || !sane(br) || !sane(tr) || !sane(bl)) return;
+    const bool upright = m.b == 0.f && m.c == 0.f;
+    if (upright) {
+        // Whole pixels for upright quads: SDL cuts their edges to ints on its own, position and
+        // size apart, which opens one-pixel seams between the pieces of a nine-slice. Rounding
+        // each edge here makes neighbours share it exactly.
+        tl = Vec2(std::round(tl.x), std::round(tl.y));
+        br = Vec2(std::round(br.x), std::round(br.y));
+        if (tl.x == br.x || tl.y == br.y) return;  // thinner than half a pixel
+        tr = Vec2(br.x, tl.y);
+        bl = Vec2(tl.x, br.y);
+    }
     // Off the target entirely: nothing to draw (most of a scrolled-away list, for one).
     if (target_.size.width > 0.f) {
         const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});
         const float y0 = std::min({tl.y, tr.y, br.y, bl.y}), y1 = std::max({tl.y, tr.y, br.y, bl.y});
         if (x1 < 0.f || y1 < 0.f || x0 > target_.maxX() || y0 > target_.maxY()) return;
     }
-    if (m.b == 0.f && m.c == 0.f && copyUpright(texture, texW, texH, tl, br, color, u0, v0, u1, v1)) return;
+    if (upright && copyUpright(texture, texW, texH, tl, br, color, u0, v0, u1, v1)) return;
 
     if (texture != batchTexture_) {
         flush();

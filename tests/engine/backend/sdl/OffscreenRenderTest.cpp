@@ -302,3 +302,20 @@ TEST_F(OffscreenRenderTest, WildTransformsAndSizesAreDroppedWithoutHarm) {
 
     EXPECT_TRUE(near(at(100, 100), Color4B(0, 200, 200, 255))) << str(at(100, 100));
 }
+
+TEST_F(OffscreenRenderTest, NineSlicePiecesMeetWithoutSeams) {
+    // Middle-third caps of a 64 x 32 picture fall between pixels, and so does the position.
+    auto* panel = NineSliceSprite::create("halves.png");
+    panel->setContentSize(Size(221, 91));
+    panel->setPosition(375.3f, 667.7f);
+    scene->addChild(panel);
+    ASSERT_TRUE(out.render());
+    const Vec2 lo = director->convertDesignToFrame(Vec2(375.3f - 108, 667.7f - 43));
+    const Vec2 hi = director->convertDesignToFrame(Vec2(375.3f + 108, 667.7f + 43));
+    const int cx = static_cast<int>(director->convertDesignToFrame(Vec2(375.3f, 0)).x);
+    const int cy = static_cast<int>(director->convertDesignToFrame(Vec2(0, 667.7f)).y);
+    for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x)
+        EXPECT_FALSE(near(out.pixelAt(x, cy), kBlack, 20)) << "gap in the row at x=" << x;
+    for (int y = static_cast<int>(hi.y); y <= static_cast<int>(lo.y); ++y)
+        EXPECT_FALSE(near(out.pixelAt(cx, y), kBlack, 20)) << "gap in the column at y=" << y;
+}
