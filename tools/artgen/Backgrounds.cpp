@@ -70,8 +70,8 @@ void background(Canvas& c, const Params& r, const Context&) {
 
     const std::string pattern = r.str("pattern", "dots");
     const Color pc = r.color("patternColor", style::kWhite.withAlpha(0.08f));
-    const float size = r.f("patternSize", 46);
-    const float gap = r.f("patternGap", size * 2.4f);
+    const float size = std::clamp(r.f("patternSize", 46), 4.f, 400.f);
+    const float gap = std::max({8.f, size * 0.5f, r.f("patternGap", size * 2.4f)});
     if (pattern == "stripes") {
         const float band = size;
         c.fill(Box::of(0, 0, w, h), [&](float x, float y) {
@@ -80,14 +80,14 @@ void background(Canvas& c, const Params& r, const Context&) {
         }, pc);
     } else if (pattern == "rays") {
         const P2 cc{w * 0.5f, h * r.f("raysY", 0.45f)};
-        const int count = r.i("rays", 16);
+        const int count = std::clamp(r.i("rays", 16), 2, 360);
         c.fill(Box::of(0, 0, w, h), [&](float x, float y) {
             const float a = std::atan2(y - cc.y, x - cc.x) / (2.f * kPi) * static_cast<float>(count);
             const float f = std::fabs(a - std::round(a));  // 0 on a ray's axis, 0.5 between rays
             return (f - 0.22f) * len(P2{x, y} - cc) * 2.f * kPi / static_cast<float>(count);
         }, pc);
     } else if (pattern == "bubbles") {
-        for (int i = 0; i < r.i("count", 26); ++i) {
+        for (int i = 0, n = std::clamp(r.i("count", 26), 0, 500); i < n; ++i) {
             const float rad = rng.range(0.3f, 1.f) * size;
             p.circleStroke({rng.range(0.f, w), rng.range(0.f, h)}, rad, std::max(2.f, rad * 0.12f), pc);
         }

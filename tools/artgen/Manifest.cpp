@@ -9,6 +9,7 @@
 #include <mutex>
 #include <utility>
 #include <cctype>
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -20,6 +21,8 @@ std::mutex g_warnLock;
 std::vector<std::string> g_warnings;
 
 using Value = rapidjson::Value;
+// Larger than any screen picture; keeps one picture's working memory (16 bytes a pixel) bounded.
+constexpr int kMaxSide = 2048;
 using Alloc = rapidjson::Document::AllocatorType;
 
 // Replaces the tokens of an "each" entry: {} the value (its first field when the value is a
@@ -228,15 +231,15 @@ void readPictures(const Value& arr, const std::string& file, Manifest& m, std::v
                 if (v.IsString()) {
                     char* end = nullptr;
                     const long n = std::strtol(v.GetString(), &end, 10);
-                    if (end && *end == '\0' && end != v.GetString() && n > 0 && n <= 4096) return static_cast<int>(n);
+                    if (end && *end == '\0' && end != v.GetString() && n > 0 && n <= kMaxSide) return static_cast<int>(n);
                 }
                 return 0;
             };
             const bool sizeOk = size != doc->MemberEnd() && size->value.IsArray() && size->value.Size() == 2;
             p.w = sizeOk ? side(size->value[0]) : 0;
             p.h = sizeOk ? side(size->value[1]) : 0;
-            if (p.w < 1 || p.h < 1 || p.w > 4096 || p.h > 4096) {
-                errors.push_back(where + " (" + p.name + "): \"size\" must be [w, h], whole numbers 1 to 4096");
+            if (p.w < 1 || p.h < 1 || p.w > kMaxSide || p.h > kMaxSide) {
+                errors.push_back(where + " (" + p.name + "): \"size\" must be [w, h], whole numbers 1 to " + std::to_string(kMaxSide));
                 continue;
             }
             const auto recipe = doc->FindMember("recipe");
@@ -431,14 +434,22 @@ void Params::warn(const std::string& what) const { addWarning(where_ + ": " + wh
 double Params::num(const char* key, double def) const {
     const Value* v = find(key);
     if (!v) return def;
-    if (v->IsNumber()) return v->GetDouble();
-    if (v->IsString()) {  // numbers substituted from "each" values arrive as text
+    double d = 0;
+    bool ok = false;
+    if (v->IsNumber()) {
+        d = v->GetDouble();
+        ok = true;
+    } else if (v->IsString()) {  // numbers substituted from "each" values arrive as text
         char* end = nullptr;
-        const double d = std::strtod(v->GetString(), &end);
-        if (end && *end == '\0' && end != v->GetString()) return d;
+        d = std::strtod(v->GetString(), &end);
+        ok = end && *end == '\0' && end != v->GetString();
     }
-    warn(std::string("\"") + key + "\" is not a number");
-    return def;
+    // Anything drawn is far smaller than this; the bound keeps casts to int defined.
+    if (!ok || !std::isfinite(d) || std::fabs(d) > 1e7) {
+        warn(std::string("\"") + key + "\" is not a number (or not a sensible one)");
+        return def;
+    }
+    return d;
 }
 
 bool Params::flag(const char* key, bool def) const {
@@ -476,17 +487,19 @@ std::vector<float> Params::numbers(const char* key) const {
         return out;
     }
     for (const auto& e : v->GetArray()) {
+        double d = 0;
+        bool ok = false;
         if (e.IsNumber()) {
-            out.push_back(static_cast<float>(e.GetDouble()));
-            continue;
-        }
-        if (e.IsString()) {  // numbers substituted from "each" values arrive as text
+            d = e.GetDouble();
+            ok = true;
+        } else if (e.IsString()) {  // numbers substituted from "each" values arrive as text
             char* end = nullptr;
-            const double d = std::strtod(e.GetString(), &end);
-            if (end && *end == '\0' && end != e.GetString()) {
-                out.push_back(static_cast<float>(d));
-                continue;
-            }
+            d = std::strtod(e.GetString(), &end);
+            ok = end && *end == '\0' && end != e.GetString();
+        }
+        if (ok && std::isfinite(d) && std::fabs(d) <= 1e7) {
+            out.push_back(static_cast<float>(d));
+            continue;
         }
         warn(std::string("\"") + key + "\" holds a value that is not a number");
         return {};

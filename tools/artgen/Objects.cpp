@@ -150,7 +150,7 @@ void chest(Canvas& c, const Params& r, const Context&) {
 void rays(Canvas& c, const Params& r, const Context&) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     const P2 cc{w * 0.5f, h * 0.5f};
-    const int count = std::max(3, r.i("count", 12));
+    const int count = std::clamp(r.i("count", 12), 3, 360);
     const float R = std::min(w, h) * 0.5f;
     const Color col = r.color("color", Color::rgb(255, 240, 170, 200));
     const float width = r.f("width", 0.25f);

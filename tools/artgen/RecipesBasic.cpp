@@ -67,7 +67,7 @@ void drawLayer(Canvas& c, const Params& op, const Context& ctx) {
         float x = all.x1 * 0.5f, y = all.y1 * 0.5f;
         op.point("center", x, y);
         const float r = op.f("r", 20);
-        p.star({x, y}, r, op.f("inner", r * 0.48f), op.i("points", 5), op.f("round", r * 0.08f),
+        p.star({x, y}, r, op.f("inner", r * 0.48f), std::clamp(op.i("points", 5), 3, 64), op.f("round", r * 0.08f),
                readPaint(op, "fill", style::kGold, Box::around(x, y, r, r)));
     } else if (kind == "line") {
         float ax = 0, ay = 0, bx = all.x1, by = all.y1;
@@ -99,7 +99,9 @@ void drawLayer(Canvas& c, const Params& op, const Context& ctx) {
     } else if (kind == "picture") {
         // Another recipe drawn into a part of this picture.
         const Box b = op.box("rect", all);
-        const int w = std::max(1, static_cast<int>(b.x1 - b.x0)), h = std::max(1, static_cast<int>(b.y1 - b.y0));
+        // At most twice this picture's size: a part larger than that could not show anyway.
+        const int w = std::clamp(static_cast<int>(b.x1 - b.x0), 1, 2 * c.width());
+        const int h = std::clamp(static_cast<int>(b.y1 - b.y0), 1, 2 * c.height());
         Canvas sub(w, h);
         drawPicture(sub, op.child("recipe"), ctx);
         c.draw(sub, static_cast<int>(b.x0), static_cast<int>(b.y0), op.f("opacity", 1));

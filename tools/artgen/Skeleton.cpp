@@ -112,9 +112,9 @@ bool samePoses(const std::vector<SkelPose>& a, const std::vector<SkelPose>& b) {
 SkelAnimation readAnimation(const Params& p) {
     SkelAnimation a;
     a.name = p.str("name", "");
-    a.frames = std::max(1, p.i("frames", 24));
+    a.frames = std::clamp(p.i("frames", 24), 1, 10000);
     a.playCount = std::max(0, p.i("playCount", 0));
-    const int step = std::max(1, p.i("step", 1));
+    const int step = std::clamp(p.i("step", 1), 1, 10000);
     std::vector<Track> tracks;
     for (const auto& t : p.list("tracks")) tracks.push_back(readTrack(t));
     // Sample every step frames and at every key, so picture switches land exactly.
@@ -168,8 +168,8 @@ SkelSet buildSkeleton(const EntrySpec& entry, const Context& ctx) {
         for (auto it = pics.MemberBegin(); it != pics.MemberEnd(); ++it) {
             const Params pic(&it->value, p.where() + ".pictures." + it->name.GetString());
             const auto size = pic.numbers("size");
-            if (size.size() != 2 || size[0] < 1 || size[1] < 1) {
-                pic.warn("\"size\" must be [w, h]");
+            if (size.size() != 2 || size[0] < 1 || size[1] < 1 || size[0] > 2048 || size[1] > 2048) {
+                pic.warn("\"size\" must be [w, h], 1 to 2048");
                 continue;
             }
             SkelPicture sp;

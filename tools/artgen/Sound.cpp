@@ -18,7 +18,7 @@ std::vector<float> silence(float seconds) {
 
 // A short wooden tick: a high sine blip with a fast decay and a touch of noise at the attack.
 std::vector<float> click(const Params& p) {
-    const float freq = p.f("freq", 1250), dur = p.f("duration", 0.06f);
+    const float freq = std::clamp(p.f("freq", 1250), 20.f, 20000.f), dur = std::clamp(p.f("duration", 0.06f), 0.005f, 5.f);
     auto out = silence(dur);
     uint32_t noise = 22222;
     for (size_t i = 0; i < out.size(); ++i) {
@@ -35,7 +35,9 @@ std::vector<float> click(const Params& p) {
 std::vector<float> arpeggio(const Params& p) {
     std::vector<float> notes = p.numbers("notes");
     if (notes.empty()) notes = {523.25f, 659.25f, 783.99f, 1046.5f};
-    const float gap = p.f("gap", 0.1f), last = p.f("hold", 0.45f);
+    if (notes.size() > 32) notes.resize(32);
+    for (float& n : notes) n = std::clamp(n, 20.f, 20000.f);
+    const float gap = std::clamp(p.f("gap", 0.1f), 0.f, 1.f), last = std::clamp(p.f("hold", 0.45f), 0.f, 5.f);
     auto out = silence(gap * static_cast<float>(notes.size()) + last);
     for (size_t k = 0; k < notes.size(); ++k) {
         const size_t start = static_cast<size_t>(gap * static_cast<float>(k) * kSampleRate);
@@ -53,7 +55,8 @@ std::vector<float> arpeggio(const Params& p) {
 
 // A soft bubble pop: a sine gliding down in pitch with a quick swell and decay.
 std::vector<float> pop(const Params& p) {
-    const float from = p.f("from", 820), to = p.f("to", 360), dur = p.f("duration", 0.09f);
+    const float from = std::clamp(p.f("from", 820), 20.f, 20000.f), to = std::clamp(p.f("to", 360), 20.f, 20000.f);
+    const float dur = std::clamp(p.f("duration", 0.09f), 0.005f, 5.f);
     auto out = silence(dur);
     float phase = 0.f;
     for (size_t i = 0; i < out.size(); ++i) {

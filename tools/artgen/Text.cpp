@@ -126,13 +126,14 @@ bool drawText(Canvas& canvas, const std::string& text, const Box& box, const Tex
         if (!g_ready) return false;
     }
     if (text.empty()) return true;
-    const int outline = static_cast<int>(std::lround(style.outline));
+    const int outline = static_cast<int>(std::lround(std::clamp(style.outline, 0.f, 40.f)));
     const float boxW = box.x1 - box.x0 - 2.f * static_cast<float>(outline);
-    const float boxH = box.y1 - box.y0 - 2.f * static_cast<float>(outline) - style.shadow;
+    const float shadow = std::clamp(style.shadow, 0.f, 60.f);
+    const float boxH = box.y1 - box.y0 - 2.f * static_cast<float>(outline) - shadow;
     if (boxW <= 1.f || boxH <= 1.f) return true;
 
     // Shrink the size until the ink fits; the ratio converges in two or three renders.
-    int size = std::max(4, static_cast<int>(style.maxSize));
+    int size = static_cast<int>(std::clamp(style.maxSize, 4.f, 400.f));
     Mask m = render(text, size, 0);
     for (int i = 0; i < 6 && !m.empty(); ++i) {
         const float iw = static_cast<float>(m.inkX1 - m.inkX0), ih = static_cast<float>(m.inkY1 - m.inkY0);
@@ -153,7 +154,7 @@ bool drawText(Canvas& canvas, const std::string& text, const Box& box, const Tex
         left = box.x1 - static_cast<float>(outline) - iw;
     else
         left = (box.x0 + box.x1 - iw) * 0.5f;
-    const float top = (box.y0 + box.y1 - style.shadow - ih) * 0.5f;
+    const float top = (box.y0 + box.y1 - shadow - ih) * 0.5f;
     const int dx = static_cast<int>(std::lround(left)) - m.inkX0;
     const int dy = static_cast<int>(std::lround(top)) - m.inkY0;
 
@@ -162,11 +163,10 @@ bool drawText(Canvas& canvas, const std::string& text, const Box& box, const Tex
         const Mask o = render(text, size, outline);
         const int ox = dx + (m.inkX0 + m.inkX1 - o.inkX0 - o.inkX1) / 2;
         const int oy = dy + (m.inkY0 + m.inkY1 - o.inkY0 - o.inkY1) / 2;
-        if (style.shadow > 0.f)
-            paintMask(canvas, o, ox, oy + static_cast<int>(style.shadow), style.shadowColor);
+        if (shadow > 0.f) paintMask(canvas, o, ox, oy + static_cast<int>(shadow), style.shadowColor);
         paintMask(canvas, o, ox, oy, style.outlineColor);
-    } else if (style.shadow > 0.f) {
-        paintMask(canvas, m, dx, dy + static_cast<int>(style.shadow), style.shadowColor);
+    } else if (shadow > 0.f) {
+        paintMask(canvas, m, dx, dy + static_cast<int>(shadow), style.shadowColor);
     }
     paintMask(canvas, m, dx, dy, style.fill);
     return true;
