@@ -119,6 +119,19 @@ public:
         }
     }
 
+    // As fill, with the colour chosen per pixel by colorAt(x, y).
+    template <class Sdf, class ColorAt>
+    void fillWith(const Box& box, Sdf&& sdf, ColorAt&& colorAt) {
+        const int xa = std::max(0, static_cast<int>(std::floor(box.x0 - 1))), ya = std::max(0, static_cast<int>(std::floor(box.y0 - 1)));
+        const int xb = std::min(w_, static_cast<int>(std::ceil(box.x1 + 1)) + 1), yb = std::min(h_, static_cast<int>(std::ceil(box.y1 + 1)) + 1);
+        for (int y = ya; y < yb; ++y)
+            for (int x = xa; x < xb; ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const float cov = std::clamp(0.5f - sdf(px, py), 0.f, 1.f);
+                if (cov > 0.f) blend(x, y, colorAt(px, py), cov);
+            }
+    }
+
     // Draws another canvas at (dx, dy), its alpha scaled by opacity.
     void draw(const Canvas& src, int dx, int dy, float opacity = 1.f);
     // Multiplies the alpha of every pixel by mask(x, y) in 0..1 (cut-outs, soft fades).

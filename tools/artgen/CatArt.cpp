@@ -172,25 +172,29 @@ void drawCatTail(Canvas& canvas, const TailShape& s, const CatLook& L) {
     };
     canvas.fill(b, [&](float x, float y) { return tube(x, y - 4, 0); }, Color::rgb(30, 10, 40, 55), 8.f);
     canvas.fill(b, [&](float x, float y) { return tube(x, y, 4.f); }, L.outline);
-    canvas.fill(b, [&](float x, float y) { return tube(x, y, 0); }, L.body);
-    // Rings for tabby and spotted coats, a coloured tip for the others.
-    auto part = [&](float t0, float t1, const Color& col) {
-        canvas.fill(b, [&](float x, float y) {
-            float d = 1e9f;
-            for (size_t i = 0; i < pts.size(); ++i) {
-                const float t = static_cast<float>(i) / kSteps;
-                if (t < t0 || t > t1) continue;
-                d = std::min(d, len(P2{x, y} - pts[i]) - rad[i]);
+    // The coat along the tail: rings for tabby and spotted coats, a coloured tip for the
+    // others. Each pixel takes the colour of the nearest point of the centre line, so rings
+    // run straight across the tail.
+    const bool rings = L.kind == CatPattern::Tabby || L.kind == CatPattern::Spots;
+    canvas.fillWith(b, [&](float x, float y) { return tube(x, y, 0); }, [&](float x, float y) {
+        size_t best = 0;
+        float bd = 1e9f;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const float d = len(P2{x, y} - pts[i]) - rad[i];
+            if (d < bd) {
+                bd = d;
+                best = i;
             }
-            return std::max(d, tube(x, y, -0.5f));
-        }, col);
-    };
-    if (L.kind == CatPattern::Tabby || L.kind == CatPattern::Spots) {
-        for (float t : {0.3f, 0.52f, 0.74f}) part(t, t + 0.07f, L.pattern);
-        part(0.9f, 1.f, L.pattern);
-    } else {
-        part(0.8f, 1.f, L.tip);
-    }
+        }
+        const float t = static_cast<float>(best) / kSteps;
+        if (rings) {
+            if (t > 0.9f) return L.pattern;
+            for (float r0 : {0.3f, 0.52f, 0.74f})
+                if (t >= r0 && t < r0 + 0.07f) return L.pattern;
+            return L.body;
+        }
+        return t > 0.8f ? L.tip : L.body;
+    });
     // A highlight along the upper side.
     canvas.fill(b, [&](float x, float y) {
         float d = 1e9f;
