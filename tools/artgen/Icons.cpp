@@ -351,19 +351,31 @@ const std::map<std::string, IconFn>& table() {
          }},
         {"hand",
          [](const Frame& f, Color) {
-             // A gloved hand pointing to the top-left corner, fingertip at the corner.
-             auto shape = [](P2 p) {
-                 const P2 q = rotate(p - P2{0.55f, 0.6f}, 35.f) + P2{0.55f, 0.6f};
-                 const float finger = segment(p, {0.14f, 0.12f}, {0.42f, 0.48f}) - 0.085f;
-                 const float palm = roundBox(q, {0.6f, 0.66f}, 0.24f, 0.22f, 0.12f);
-                 const float knuckles = std::min(
-                     {circle(q, {0.5f, 0.44f}, 0.085f), circle(q, {0.66f, 0.44f}, 0.085f), circle(q, {0.8f, 0.5f}, 0.08f)});
-                 const float thumb = segment(p, {0.36f, 0.7f}, {0.26f, 0.58f}) - 0.07f;
-                 return std::min({finger, palm, knuckles, thumb});
+             // A gloved hand pointing to the top-left corner, fingertip at the corner. Drawn
+             // upright in its own frame (finger up, origin mid-palm) and turned into place.
+             constexpr float k = 1.3f;
+             const P2 tip{-0.07f, -0.43f};
+             const P2 at = P2{0.08f, 0.06f} - rotate(tip * k, -36.87f);
+             auto local = [at](P2 p) { return rotate(p - at, 36.87f) * (1.f / k); };
+             auto glove = [local](P2 p) {
+                 const P2 q = local(p);
+                 const float finger = segment(q, {-0.07f, -0.04f}, {-0.07f, -0.345f}) - 0.085f;
+                 const float palm = roundBox(q, {0.03f, 0.12f}, 0.2f, 0.16f, 0.12f);
+                 const float knuckles = std::min({circle(q, {0.07f, -0.01f}, 0.08f), circle(q, {0.16f, 0.03f}, 0.075f),
+                                                  circle(q, {0.21f, 0.1f}, 0.068f)});
+                 const float thumb = segment(q, {-0.12f, 0.14f}, {-0.2f, 0.05f}) - 0.065f;
+                 return std::min({finger, palm, knuckles, thumb}) * k;
              };
-             f.fill(shape, style::kShadow, 0.02f);
-             f.outlined(shape, f.vertical(style::kWhite, Color::rgb(236, 230, 246)), 0.05f);
-             f.fill([](P2 p) { return segment(p, {0.46f, 0.86f}, {0.74f, 0.92f}) - 0.05f; }, style::kOrange);
+             auto cuff = [local](P2 p) { return roundBox(local(p), {0.03f, 0.32f}, 0.19f, 0.06f, 0.045f) * k; };
+             f.fill([&](P2 p) { return std::min(glove(p), cuff(p)); }, style::kShadow, 0.03f);
+             f.outlined([&](P2 p) { return std::min(glove(p), cuff(p)); }, style::kInk, 0.f);
+             f.fill([&](P2 p) { return glove(p) + 0.04f; }, f.vertical(style::kWhite, Color::rgb(232, 226, 244)));
+             f.fill([&](P2 p) { return cuff(p) + 0.04f; }, style::kOrange);
+             // Creases between the folded fingers.
+             f.fill([local](P2 p) {
+                 const P2 q = local(p);
+                 return (std::min(segment(q, {0.115f, -0.02f}, {0.115f, 0.07f}), segment(q, {0.19f, 0.05f}, {0.19f, 0.12f})) - 0.01f) * k;
+             }, Color::rgb(200, 190, 220));
          }},
     };
     return t;
