@@ -11,13 +11,17 @@
 namespace qv {
 namespace {
 
-// Numbers the nodes of a tree in draw order (negative z children, the node, the rest),
-// invisible ones included: a hidden node's listeners still take part.
+// Numbers the nodes of a tree in draw order (negative z protected children and children, the
+// node, the rest), invisible ones included: a hidden node's listeners still take part.
 void numberInDrawOrder(const Node* n, std::unordered_map<const Node*, int>& order, int& next) {
+    const auto& own = n->getProtectedChildren();
     const auto& children = n->getChildren();
+    size_t p = 0;
     size_t i = 0;
+    for (; p < own.size() && own[p]->getLocalZOrder() < 0; ++p) numberInDrawOrder(own[p], order, next);
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
     order[n] = next++;
+    for (; p < own.size(); ++p) numberInDrawOrder(own[p], order, next);
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }
 
@@ -142,8 +146,10 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     for (auto* list : {&listeners_, &pending_})
         for (EventListener* l : *list)
             if (l->registered_ && l->node_ == node) unregister(l);
-    if (recursive)
+    if (recursive) {
+        for (Node* c : node->getProtectedChildren()) removeEventListenersForTarget(c, true);
         for (Node* c : node->getChildren()) removeEventListenersForTarget(c, true);
+    }
     flushPending();
 }
 
@@ -175,8 +181,10 @@ void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused
     for (auto* list : {&listeners_, &pending_})
         for (EventListener* l : *list)
             if (l->registered_ && l->node_ == node) l->paused_ = paused;
-    if (recursive)
+    if (recursive) {
+        for (Node* c : node->getProtectedChildren()) setPausedForTarget(c, true, paused);
         for (Node* c : node->getChildren()) setPausedForTarget(c, true, paused);
+    }
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {

@@ -82,11 +82,13 @@ Node::~Node() {
         d->getScheduler()->unscheduleAllForTarget(this);
         d->getEventDispatcher()->removeEventListenersForTarget(this);
     }
-    for (Node* c : children_) {
-        c->parent_ = nullptr;
-        c->release();
+    for (auto* list : {&children_, &protectedChildren_}) {
+        for (Node* c : *list) {
+            c->parent_ = nullptr;
+            c->release();
+        }
+        list->clear();
     }
-    children_.clear();
     if (userObject_) userObject_->release();
 }
 
@@ -109,62 +111,88 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     doAddChild(child, localZOrder, INVALID_TAG, name, false, true);
 }
 
-void Node::doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
-                      bool setName) {
+bool Node::canAdopt(const Node* child, const char* caller) const {
     if (!child) {
-        QV_LOG("Node::addChild: child is null");
-        return;
+        QV_LOG("%s: child is null", caller);
+        return false;
     }
     if (child->parent_) {
-        QV_LOG("Node::addChild: child already has a parent");
-        return;
+        QV_LOG("%s: child already has a parent", caller);
+        return false;
     }
     for (const Node* p = this; p; p = p->parent_) {
         if (p == child) {
-            QV_LOG("Node::addChild: a node cannot be added below itself");
-            return;
+            QV_LOG("%s: a node cannot be added below itself", caller);
+            return false;
         }
     }
+    return true;
+}
+
+void Node::doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
+                      bool setName) {
+    if (!canAdopt(child, "Node::addChild")) return;
     if (setTag) child->tag_ = tag;
     if (setName) child->name_ = name;
     insertChild(child, localZOrder);
 }
 
-void Node::insertChild(Node* child, int localZOrder) {
+void Node::insertChild(Node* child, int localZOrder) { attach(children_, child, localZOrder); }
+
+void Node::addProtectedChild(Node* child, int localZOrder) {
+    if (canAdopt(child, "Node::addProtectedChild")) attach(protectedChildren_, child, localZOrder);
+}
+
+void Node::attach(std::vector<Node*>& list, Node* child, int localZOrder) {
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = ++g_arrival;
-    auto pos = std::upper_bound(children_.begin(), children_.end(), localZOrder,
+    auto pos = std::upper_bound(list.begin(), list.end(), localZOrder,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
-    children_.insert(pos, child);
+    list.insert(pos, child);
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
     if (running_ && !child->running_) child->onEnter();
 }
 
-void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
+bool Node::isProtectedChild(const Node* child) const {
+    return child && child->parent_ == this &&
+           std::find(protectedChildren_.begin(), protectedChildren_.end(), child) != protectedChildren_.end();
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
-    Node* c = children_[index];
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    if (std::find(children_.begin(), children_.end(), child) == children_.end()) return;
+    detachFrom(children_, child, cleanup);
+}
+
+void Node::removeProtectedChild(Node* child, bool cleanup) {
+    if (isProtectedChild(child)) detachFrom(protectedChildren_, child, cleanup);
+}
+
+void Node::detachFrom(std::vector<Node*>& list, Node* c, bool cleanup) {
     // onExit and cleanup run user code that may remove this child itself; keep it alive.
     c->retain();
     if (c->running_) c->onExit();
     if (cleanup) c->cleanup();
-    auto it = std::find(children_.begin(), children_.end(), c);
-    if (it != children_.end() && c->parent_ == this) {
-        children_.erase(it);
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end() && c->parent_ == this) {
+        list.erase(it);
         c->parent_ = nullptr;
         c->updateDisplayedOpacity(255);
         c->updateDisplayedColor(Color3B::white());
         c->release();
     }
     c->release();
+}
+
+void Node::detachAll(std::vector<Node*>& list, bool cleanup) {
+    ChildSnapshot snap(list);
+    for (Node* c : snap.nodes()) {
+        if (c->parent_ != this) continue;
+        if (std::find(list.begin(), list.end(), c) != list.end()) detachFrom(list, c, cleanup);
+    }
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -176,17 +204,15 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (!parent_) return;
+    // A protected child asked to leave goes too, rather than staying silently in place.
+    if (parent_->isProtectedChild(this)) parent_->removeProtectedChild(this, cleanup);
+    else parent_->removeChild(this, cleanup);
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    ChildSnapshot snap(children_);
-    for (Node* c : snap.nodes()) {
-        if (c->parent_ != this) continue;
-        auto it = std::find(children_.begin(), children_.end(), c);
-        if (it != children_.end()) detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
-    }
-}
+void Node::removeAllChildrenWithCleanup(bool cleanup) { detachAll(children_, cleanup); }
+
+void Node::removeAllProtectedChildren() { detachAll(protectedChildren_, true); }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* c : children_)
@@ -215,14 +241,15 @@ void Node::setLocalZOrder(int z) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    children_.erase(it);
+    std::vector<Node*>& list = isProtectedChild(child) ? protectedChildren_ : children_;
+    auto it = std::find(list.begin(), list.end(), child);
+    if (it == list.end()) return;
+    list.erase(it);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = ++g_arrival;
-    auto pos = std::upper_bound(children_.begin(), children_.end(), localZOrder,
+    auto pos = std::upper_bound(list.begin(), list.end(), localZOrder,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
-    children_.insert(pos, child);
+    list.insert(pos, child);
 }
 
 void Node::setUserObject(Ref* object) {
@@ -369,26 +396,30 @@ void Node::setColor(const Color3B& color) {
 void Node::setCascadeOpacityEnabled(bool on) {
     if (on == cascadeOpacity_) return;
     cascadeOpacity_ = on;
-    for (Node* c : children_) c->updateDisplayedOpacity(on ? displayedOpacity_ : 255);
+    for (const auto* list : {&children_, &protectedChildren_})
+        for (Node* c : *list) c->updateDisplayedOpacity(on ? displayedOpacity_ : 255);
 }
 
 void Node::setCascadeColorEnabled(bool on) {
     if (on == cascadeColor_) return;
     cascadeColor_ = on;
-    for (Node* c : children_) c->updateDisplayedColor(on ? displayedColor_ : Color3B::white());
+    for (const auto* list : {&children_, &protectedChildren_})
+        for (Node* c : *list) c->updateDisplayedColor(on ? displayedColor_ : Color3B::white());
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     displayedOpacity_ = mulChannel(realOpacity_, parentOpacity);
     if (cascadeOpacity_)
-        for (Node* c : children_) c->updateDisplayedOpacity(displayedOpacity_);
+        for (const auto* list : {&children_, &protectedChildren_})
+            for (Node* c : *list) c->updateDisplayedOpacity(displayedOpacity_);
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
     displayedColor_ = Color3B(mulChannel(realColor_.r, parentColor.r), mulChannel(realColor_.g, parentColor.g),
                               mulChannel(realColor_.b, parentColor.b));
     if (cascadeColor_)
-        for (Node* c : children_) c->updateDisplayedColor(displayedColor_);
+        for (const auto* list : {&children_, &protectedChildren_})
+            for (Node* c : *list) c->updateDisplayedColor(displayedColor_);
 }
 
 // ----- life -----
@@ -399,9 +430,11 @@ void Node::onEnter() {
     scheduler()->resumeTarget(this);
     actions()->resumeTarget(this);
     dispatcher()->resumeEventListenersForTarget(this);
-    ChildSnapshot snap(children_);
-    for (Node* c : snap.nodes())
-        if (c->parent_ == this && !c->running_) c->onEnter();
+    for (const auto* list : {&protectedChildren_, &children_}) {
+        ChildSnapshot snap(*list);
+        for (Node* c : snap.nodes())
+            if (c->parent_ == this && !c->running_) c->onEnter();
+    }
 }
 
 void Node::onExit() {
@@ -409,16 +442,20 @@ void Node::onExit() {
     actions()->pauseTarget(this);
     dispatcher()->pauseEventListenersForTarget(this);
     running_ = false;
-    ChildSnapshot snap(children_);
-    for (Node* c : snap.nodes())
-        if (c->parent_ == this && c->running_) c->onExit();
+    for (const auto* list : {&protectedChildren_, &children_}) {
+        ChildSnapshot snap(*list);
+        for (Node* c : snap.nodes())
+            if (c->parent_ == this && c->running_) c->onExit();
+    }
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    ChildSnapshot snap(children_);
-    for (Node* c : snap.nodes()) c->cleanup();
+    for (const auto* list : {&protectedChildren_, &children_}) {
+        ChildSnapshot snap(*list);
+        for (Node* c : snap.nodes()) c->cleanup();
+    }
 }
 
 void Node::pause() {
@@ -511,9 +548,13 @@ float Node::getTweenValue(const std::string&) const { return 0.f; }
 void Node::visit(DrawContext& ctx, const Affine& parentWorld) {
     if (!visible_) return;
     const Affine world = parentWorld * getNodeToParentTransform();
+    size_t p = 0;
     size_t i = 0;
+    for (; p < protectedChildren_.size() && protectedChildren_[p]->localZOrder_ < 0; ++p)
+        protectedChildren_[p]->visit(ctx, world);
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(ctx, world);
     draw(ctx, world);
+    for (; p < protectedChildren_.size(); ++p) protectedChildren_[p]->visit(ctx, world);
     for (; i < children_.size(); ++i) children_[i]->visit(ctx, world);
 }
 

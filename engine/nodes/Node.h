@@ -8,6 +8,11 @@
 // the anchor point is a fraction of the content size and is where position, rotation and scale
 // apply. Children are kept sorted by local z-order; ties keep the order they were added in (a
 // z-order change counts as a new arrival, so the changed child goes last among its equals).
+//
+// A node may also hold protected children: nodes that belong to its own drawing (a button's
+// picture). They are parented, retained, transformed, entered and exited, cleaned up and
+// cascaded like children, and drawn and touched in the same z-order rules, but getChildren()
+// does not list them, getChildByName()/Tag() do not find them and removeAllChildren() leaves them.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +60,10 @@ public:
     template <class T>
     T* getChildByNameAs(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
 
-    // Sorted by local z-order, ties in arrival order.
+    // Sorted by local z-order, ties in arrival order. Protected children are not listed.
     const std::vector<Node*>& getChildren() const { return children_; }
+    // The node's own drawing nodes, sorted like children.
+    const std::vector<Node*>& getProtectedChildren() const { return protectedChildren_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     // The scene at the root of this node's tree, or null.
@@ -64,6 +71,7 @@ public:
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
+    // Works on children and protected children alike.
     void reorderChild(Node* child, int localZOrder);
 
     // ----- identity -----
@@ -201,8 +209,9 @@ public:
     virtual float getTweenValue(const std::string& key) const;
 
     // ----- drawing -----
-    // Skips invisible subtrees; draws children with negative z first, then this node, then
-    // the rest, each with its world transform. Displayed colour and opacity are current.
+    // Skips invisible subtrees; draws protected children with negative z, children with
+    // negative z, this node, then the protected children and children with z >= 0, each with
+    // its world transform. Displayed colour and opacity are current.
     virtual void visit(DrawContext& ctx, const Affine& parentWorld);
     // Emits this node's own drawing; the base draws nothing.
     virtual void draw(DrawContext& ctx, const Affine& world);
@@ -214,12 +223,22 @@ protected:
     // Attaches the child in z-order without any redirection.
     void insertChild(Node* child, int localZOrder);
 
+    // Protected children (see the top of this file). Adding refuses what addChild refuses.
+    void addProtectedChild(Node* child, int localZOrder = 0);
+    void removeProtectedChild(Node* child, bool cleanup = true);
+    void removeAllProtectedChildren();
+
 private:
-    void detachChild(size_t index, bool cleanup);
+    bool canAdopt(const Node* child, const char* caller) const;
+    void attach(std::vector<Node*>& list, Node* child, int localZOrder);
+    void detachFrom(std::vector<Node*>& list, Node* child, bool cleanup);
+    void detachAll(std::vector<Node*>& list, bool cleanup);
+    bool isProtectedChild(const Node* child) const;
     void markTransformDirty() { transformDirty_ = true; }
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    std::vector<Node*> protectedChildren_;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
     int tag_ = INVALID_TAG;
