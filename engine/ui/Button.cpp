@@ -30,7 +30,7 @@ bool Button::init() {
     if (!face_) return false;
     face_->setScale9Enabled(false);
     face_->titleStyle.fontSize = 24.f;
-    addChild(face_.get(), kFaceZOrder);
+    addProtectedChild(face_.get(), kFaceZOrder);
     setTouchEnabled(true);
     ignoreContentAdaptWithSize(true);
     return true;

@@ -8,9 +8,8 @@
 // face keeps its picture's size, centred in the button, so coordinates on it are picture pixels;
 // with it the face takes the button's size. Clicks hit the button's own rectangle.
 //
-// Until nodes can hold children of their own drawing apart from their listed children, the face
-// is the button's first child (z-order kFaceZOrder, no name): code that moves "all children" of
-// a button onto its face must skip getRendererNormal().
+// The face is a protected child (z-order kFaceZOrder, under everything added to the button):
+// getChildren() and getChildByName() list only what was added, and removeAllChildren() keeps it.
 #pragma once
 
 #include <memory>
@@ -95,7 +94,7 @@ private:
     void show(const std::shared_ptr<const SpriteFrame>& frame, bool grey, float scale);
     void layoutFace();
 
-    // Also held here: code that empties the button must not leave it pointing at a freed face.
+    // Also held here, so the face outlives anything that detaches it from the button.
     RefPtr<ButtonFace> face_;
     std::shared_ptr<const SpriteFrame> normal_, pressed_, disabled_;
     bool scale9_ = false;

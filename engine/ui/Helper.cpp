@@ -14,8 +14,10 @@ Node* findFirst(Node* root, Match&& match) {
         Node* n = stack.back();
         stack.pop_back();
         if (match(n)) return n;
-        const auto& children = n->getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+        // Children first, then the node's own pictures: nodes the game put on a button's face
+        // are still found by name.
+        for (const auto* list : {&n->getProtectedChildren(), &n->getChildren()})
+            for (auto it = list->rbegin(); it != list->rend(); ++it) stack.push_back(*it);
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 // Finding nodes in loaded widget trees. Node::getChildByName looks at direct children only;
-// these search the whole subtree, depth first in child order, the root included.
+// these search the whole subtree, depth first in child order, the root included; a node's
+// protected children (a button's face, with what was put on it) come after its children.
 #pragma once
 
 #include <string>
