@@ -291,3 +291,23 @@ TEST_F(Body, ASkinRefreshRedrawsTheSameLengthInTheWornColour) {
     for (auto* p : body->getPool()) EXPECT_EQ(p->getColor(), qv::Color3B(54, 128, 197));
     EXPECT_EQ(body->getPiecesInUse().size(), 3u);
 }
+
+TEST_F(Body, TheStaticBodyNeverTakesAPieceARunningStepStillMoves) {
+    body->setFillRectPath({{0, 0}}, false);
+    body->setFillRectPath({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}, {2, 3}}, false);
+    ms(10);
+    body->setFillRectPath({{0, 0}, {0, 1}}, false);  // four cut, 180 ms
+    for (int f = 0; f < 12; ++f) {
+        ms(16);
+        if (!body->isAnimating()) break;  // once the steps end their pieces are free again
+        const auto& inUse = body->getPiecesInUse();
+        for (const auto& step : body->getSteps()) {
+            EXPECT_EQ(std::count(inUse.begin(), inUse.end(), step.piece), 0) << "frame " << f;
+            if (step.extra) {
+                EXPECT_EQ(std::count(inUse.begin(), inUse.end(), step.extra), 0) << "frame " << f;
+            }
+        }
+    }
+    EXPECT_FALSE(body->isAnimating());
+    EXPECT_EQ(shown().size(), 3u);
+}
