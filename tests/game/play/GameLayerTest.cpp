@@ -12,6 +12,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/play/AroundTools.h"
 #include "game/play/NewComer.h"
 #include "game/play/RectFillPath.h"
 
@@ -397,4 +398,32 @@ TEST_F(PlayScreen, WearingANewSkinRedrawsTheBodyInItsColour) {
     ASSERT_NE(g->getBoard().head(), nullptr);
     EXPECT_EQ(g->getBoard().head()->getDataName(), "m11-20tou");
     EXPECT_EQ(g->getBoard().tail()->getLastAnimationName(), "m15_wei");
+}
+
+TEST_F(PlayScreen, EveryPictureLayoutAndAnimationThePlayScreenUsesIsThere) {
+    start(true);
+    GameLayer* g = play(1, 1);  // the tutorial: arrows and the hand
+    touchCell(1, 0);
+    seconds(0.5f);
+    g = play(2, 1);  // decorations from chapter 2 on
+    ASSERT_EQ(g->getBoard().cells().size(), 9u);
+    EXPECT_EQ(g->getAroundTools()->getChildrenCount(), 3u);
+    touchCell(1, 0);
+    touchCell(0, 0);
+    g->onTipPass();
+    ConfigData::_BoxRewardMain coins;
+    coins.type = 2;
+    coins.coinNum = 50;
+    g->onRewardEffect(coins, {100, 100}, {100, 100});
+    seconds(45.f);  // the countdown's first stage
+    for (int skin : {12, 25, 33, 44}) {
+        SkinUtils::getInstance()->changeSkin(skin);
+        g->onUseSkin();
+    }
+    seconds(1.f);
+    for (const auto& line : log_.lines()) {
+        for (const char* problem : {"no sprite frame", "cannot load picture", "LayoutReader", "lacks", "Skeleton",
+                                    "not loaded", "no animation"})
+            EXPECT_EQ(line.find(problem), std::string::npos) << line;
+    }
 }
