@@ -59,8 +59,8 @@ void readNotices(std::string& registration, std::string& rights) {
 }  // namespace
 
 LoadingLayer::~LoadingLayer() {
-    if (loadWaitListener_) {
-        if (qv::Director* d = qv::Director::peekInstance()) d->getEventDispatcher()->removeEventListener(loadWaitListener_);
+    if (loadWaitListener_ && loadWaitListener_->isRegistered()) {
+        if (qv::Director* d = qv::Director::peekInstance()) d->getEventDispatcher()->removeEventListener(loadWaitListener_.get());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/nodes/Layer.h"
 
 namespace qv {
@@ -45,7 +46,8 @@ private:
     void updateProgress();
     void onHeadArrived();
 
-    qv::EventListenerCustom* loadWaitListener_ = nullptr;  // registered with the dispatcher
+    // Held so it can be taken off the dispatcher at the end even when teardown let it go first.
+    qv::RefPtr<qv::EventListenerCustom> loadWaitListener_;
     bool progressStarted_ = false;
     float x0_ = 0.f;
     float width_ = 0.f;
