@@ -13,14 +13,18 @@ namespace {
 
 // Numbers the nodes of a tree in draw order (negative z protected children and children, the
 // node, the rest), invisible ones included: a hidden node's listeners still take part.
+// A node whose look is a protected picture drawn under the rest (a button's face) is numbered
+// where that picture is drawn, so whatever is drawn over its face is in front of it.
 void numberInDrawOrder(const Node* n, std::unordered_map<const Node*, int>& order, int& next) {
     const auto& own = n->getProtectedChildren();
     const auto& children = n->getChildren();
+    const bool seenThroughPicture = !own.empty() && own.front()->getLocalZOrder() < 0;
+    if (seenThroughPicture) order[n] = next++;
     size_t p = 0;
     size_t i = 0;
     for (; p < own.size() && own[p]->getLocalZOrder() < 0; ++p) numberInDrawOrder(own[p], order, next);
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
-    order[n] = next++;
+    if (!seenThroughPicture) order[n] = next++;
     for (; p < own.size(); ++p) numberInDrawOrder(own[p], order, next);
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }

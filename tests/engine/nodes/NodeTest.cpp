@@ -6,6 +6,8 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/backend/DrawList.h"
 #include "engine/core/EngineTestFixture.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Node.h"
 
@@ -278,4 +280,164 @@ TEST_F(NodeTree, CleanupStopsActionsAndTimersRecursively) {
     EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(b->isScheduled("t"));
     a->release();
+}
+
+namespace {
+// A node that draws, with its protected-children calls opened up for tests.
+class Owner : public DrawProbe {
+public:
+    using DrawProbe::DrawProbe;
+    static Owner* create(std::vector<std::string>* out, const std::string& name) {
+        return qv::createAutoreleased<Owner>(out, name);
+    }
+    using Node::addProtectedChild;
+    using Node::removeAllProtectedChildren;
+    using Node::removeProtectedChild;
+};
+
+std::vector<std::string> protectedNames(const Node* parent) {
+    std::vector<std::string> out;
+    for (const Node* c : parent->getProtectedChildren()) out.push_back(c->getName());
+    return out;
+}
+}  // namespace
+
+TEST_F(NodeTree, ProtectedChildrenDrawUnderChildrenOfTheirSideAndStayOutOfLookups) {
+    std::vector<std::string> drawn;
+    Owner* root = Owner::create(&drawn, "root");
+    root->addChild(DrawProbe::create(&drawn, "child-1"), -1);
+    root->addChild(DrawProbe::create(&drawn, "child0"), 0);
+    root->addProtectedChild(DrawProbe::create(&drawn, "own1"), 1);
+    root->addProtectedChild(DrawProbe::create(&drawn, "own-2"), -2);
+    Node* own0 = DrawProbe::create(&drawn, "own0");
+    own0->setTag(5);
+    root->addProtectedChild(own0);
+    own0->addChild(DrawProbe::create(&drawn, "on own0"));
+
+    qv::DrawList list;
+    qv::DrawContext ctx(list);
+    root->visit(ctx, qv::Affine::identity());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"own-2", "child-1", "root", "own0", "on own0", "own1", "child0"}));
+
+    EXPECT_EQ(names(root), (std::vector<std::string>{"child-1", "child0"}));
+    EXPECT_EQ(protectedNames(root), (std::vector<std::string>{"own-2", "own0", "own1"}));
+    EXPECT_EQ(root->getChildByName("own0"), nullptr);
+    EXPECT_EQ(root->getChildByTag(5), nullptr);
+    root->removeChildByName("own0");  // not a child: stays
+    root->removeChild(own0);
+    EXPECT_EQ(own0->getParent(), root);
+
+    own0->setLocalZOrder(2);  // reorders within the protected list
+    EXPECT_EQ(protectedNames(root), (std::vector<std::string>{"own-2", "own1", "own0"}));
+
+    root->removeAllChildren();
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_EQ(protectedNames(root), (std::vector<std::string>{"own-2", "own1", "own0"}));
+
+    // Adds are checked as for children: a placed node, null, or an ancestor is refused.
+    Owner* deep = Owner::create(&drawn, "deep");
+    own0->addChild(deep);
+    logs.clear();
+    root->addProtectedChild(own0);
+    root->addProtectedChild(nullptr);
+    deep->addProtectedChild(root);
+    EXPECT_EQ(logs.size(), 3u);
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(root->getProtectedChildren().size(), 3u);
+}
+
+TEST_F(NodeTree, ProtectedChildrenLiveAndDieWithTheirOwner) {
+    std::vector<std::string>& log = events;
+    std::vector<std::string> drawn;
+    int deaths = 0;
+    Owner* owner = Owner::create(&drawn, "owner");
+    LifeProbe* own = LifeProbe::create(&log, "own");
+    owner->addProtectedChild(own, -1);
+    owner->addChild(LifeProbe::create(&log, "child"));
+    owner->addProtectedChild(CountedNode::create(&deaths));
+    owner->setPosition(100, 50);
+    own->setPosition(10, 0);
+
+    scene->addChild(owner);
+    EXPECT_EQ(log, (std::vector<std::string>{"own+", "child+"}));
+    EXPECT_EQ(own->getScene(), scene);
+    EXPECT_TRUE(own->convertToWorldSpace(Vec2()).equals(Vec2(110, 50)));
+
+    owner->setCascadeOpacityEnabled(true);
+    owner->setOpacity(128);
+    EXPECT_EQ(own->getDisplayedOpacity(), 128);
+    owner->setCascadeColorEnabled(true);
+    owner->setColor(qv::Color3B(255, 0, 0));
+    EXPECT_EQ(own->getDisplayedColor(), qv::Color3B(255, 0, 0));
+
+    own->runAction(qv::MoveBy::create(1.f, Vec2(10, 0)));
+    own->schedule([](float) {}, 1.f, "t");
+    log.clear();
+    owner->retain();
+    owner->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"own-", "child-"}));
+    EXPECT_EQ(own->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(own->isScheduled("t"));
+
+    // A protected child leaves by either call; the rest go with the owner.
+    own->retain();
+    own->removeFromParent();
+    EXPECT_EQ(own->getParent(), nullptr);
+    EXPECT_EQ(own->getDisplayedOpacity(), 255);
+    owner->addProtectedChild(own);
+    owner->removeProtectedChild(own);
+    EXPECT_EQ(own->getParent(), nullptr);
+    own->release();
+    frame();
+    EXPECT_EQ(deaths, 0);
+    owner->release();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(NodeTree, ProtectedChildrenTakeTouchesInDrawingOrder) {
+    std::vector<std::string> drawn, asked;
+    Owner* owner = Owner::create(&drawn, "owner");
+    scene->addChild(owner);
+    const auto listen = [&](Node* n, const std::string& name) {
+        auto* l = qv::EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [&asked, name](qv::Touch*, qv::Event*) {
+            asked.push_back(name);
+            return false;
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    };
+    Node* back = Node::create();
+    Node* front = Node::create();
+    Node* child = Node::create();
+    owner->addProtectedChild(back, -1);
+    owner->addProtectedChild(front, 1);
+    owner->addChild(child, 1);
+    Node* onFront = Node::create();
+    front->addChild(onFront);
+    listen(owner, "owner");
+    listen(back, "back");
+    listen(front, "front");
+    listen(onFront, "on front");
+    listen(child, "child");
+
+    // The owner is seen through its lowest picture, so it ranks there, behind all it carries.
+    director->getEventDispatcher()->handleTouchBegan(1, Vec2());
+    EXPECT_EQ(asked, (std::vector<std::string>{"child", "on front", "front", "back", "owner"}));
+    // Without pictures under the rest, it ranks at its own drawing.
+    asked.clear();
+    back->retain();
+    owner->removeProtectedChild(back, false);
+    owner->addProtectedChild(back, 2);
+    back->release();
+    director->getEventDispatcher()->handleTouchEnded(1, Vec2());
+    director->getEventDispatcher()->handleTouchBegan(1, Vec2());
+    EXPECT_EQ(asked, (std::vector<std::string>{"child", "back", "on front", "front", "owner"}));
+
+    // Pausing and removing listeners down a tree reach protected children.
+    director->getEventDispatcher()->pauseEventListenersForTarget(owner, true);
+    asked.clear();
+    director->getEventDispatcher()->handleTouchBegan(2, Vec2());
+    EXPECT_TRUE(asked.empty());
+    director->getEventDispatcher()->removeEventListenersForTarget(owner, true);
+    EXPECT_EQ(director->getEventDispatcher()->listenerCount(), 0u);
 }

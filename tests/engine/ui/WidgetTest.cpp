@@ -156,6 +156,47 @@ TEST_F(WidgetTest, PressZoomsTheFaceAndWhatWasMovedOntoIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WidgetTest, TheFaceIsNoListedChildAndWhatSitsOnItIsTouchedFirst) {
+    int outer = 0, inner = 0;
+    Button* b = button("b", Vec2(200, 200), scene, &outer);
+    NineSliceSprite* face = b->getRendererNormal();
+    EXPECT_TRUE(b->getChildren().empty());
+    EXPECT_EQ(face->getParent(), b);
+
+    // Moving "all children" onto the face, as screens do, needs no special case.
+    ImageView* under = ImageView::create("com/ico.png", TextureResType::Plist);
+    under->setName("under");
+    b->addChild(under, -1);
+    Button* small = button("small", Vec2(80, 30), b, &inner);
+    small->setScale(0.2f);
+    const std::vector<Node*> moving(b->getChildren().begin(), b->getChildren().end());
+    for (Node* c : moving) {
+        c->retain();
+        c->removeFromParent();
+        face->addChild(c, c->getLocalZOrder());
+        c->release();
+    }
+    EXPECT_TRUE(b->getChildren().empty());
+    EXPECT_EQ(seekWidgetByName(b, "small"), small);
+
+    // Drawn: the face, then what is on it; touched the other way round.
+    std::vector<const Node*> order;
+    for (const auto& c : drawList())
+        if (order.empty() || order.back() != c.node) order.push_back(c.node);
+    EXPECT_EQ(order, (std::vector<const Node*>{under, face, small->getRendererNormal()}));
+    tap(Vec2(230, 200));  // on the small button, over the big one
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(outer, 0);
+    tap(Vec2(170, 200));
+    EXPECT_EQ(outer, 1);
+
+    // Emptying the button keeps its face and what was put on it.
+    b->removeAllChildren();
+    EXPECT_EQ(face->getParent(), b);
+    EXPECT_EQ(small->getParent(), face);
+    EXPECT_TRUE(face->isRunning());
+}
+
 TEST_F(WidgetTest, ButtonFaceShowsThePictureOfItsState) {
     int clicks = 0;
     Button* b = button("b", Vec2(200, 200), scene, &clicks);
@@ -373,9 +414,11 @@ TEST_F(WidgetTest, LayoutBackgroundImageViewAndTextLooks) {
 TEST_F(WidgetTest, EmptiedContainersStayUsable) {
     int clicks = 0;
     Button* b = button("b", Vec2(200, 200), scene, &clicks);
-    b->removeAllChildren();  // the face goes too, but the button still works
+    b->addChild(Node::create());
+    b->removeAllChildren();  // the face stays, and the button still works
     tap(Vec2(200, 200));
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(b->getRendererNormal()->getParent(), b);
     b->setEnabled(false);
 
     ListView* list = ListView::create();
