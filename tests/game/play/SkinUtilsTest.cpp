@@ -81,7 +81,24 @@ TEST_F(Skins, EveryShippedDataSetLoadsWithTheNamesThePlayScreensPlay) {
         for (const auto& a : {SkinUtils::getDragonTailIdleNameByIndex(k), SkinUtils::getDragonTailRunNameByIndex(k)})
             EXPECT_TRUE(tail->hasAnimation(a)) << a;
     }
+    // The other sets, with the animations their screens play.
+    const struct {
+        const char* set;
+        std::vector<std::string> animations;
+    } others[] = {
+        {"daojishi_S", {"newAnimation"}},          {"pifu_Project", {"newAnimation"}},
+        {"jxlb_Project", {"libao1", "libao2"}},     {"jiesuan_libao", {"libao1", "libao2"}},
+        {"purrloop_logo", {"newAnimation"}},       {"battleicon", {"newAnimation_2"}},
+        {"longgu_jiesuanSSS", {"S", "SS", "SSS"}}, {"longgu_jiesuanguang", {"newAnimation"}},
+        {"longgu_kaibaoxiang", {"newAnimation", "newAnimation_2"}},
+    };
+    for (const auto& o : others) {
+        qv::SkeletonNode* n = s->builDragonInfo(o.set);
+        ASSERT_NE(n, nullptr) << o.set;
+        for (const auto& a : o.animations) EXPECT_TRUE(n->hasAnimation(a)) << o.set << " " << a;
+    }
+    // The countdown's stage ends play from frames 60, 120 and 180 and stop at 200.
     qv::SkeletonNode* countdown = s->builDragonInfo("daojishi_S");
-    ASSERT_NE(countdown, nullptr);
-    EXPECT_TRUE(countdown->hasAnimation("newAnimation"));
+    EXPECT_TRUE(countdown->gotoAndStopByFrame("newAnimation", 200));
+    EXPECT_EQ(countdown->getCurrentFrame(), 200);
 }
