@@ -11,8 +11,10 @@
 //
 // A node may also hold protected children: nodes that belong to its own drawing (a button's
 // picture). They are parented, retained, transformed, entered and exited, cleaned up and
-// cascaded like children, and drawn and touched in the same z-order rules, but getChildren()
-// does not list them, getChildByName()/Tag() do not find them and removeAllChildren() leaves them.
+// cascaded like children, and drawn in the same z-order rules, but getChildren() does not list
+// them, getChildByName()/Tag() do not find them and removeAllChildren() leaves them;
+// removeFromParent() on one does detach it. For touches, a node whose lowest protected child has
+// a negative z is seen through that picture and ranks behind everything drawn over it.
 #pragma once
 
 #include <cstdint>

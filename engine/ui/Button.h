@@ -10,6 +10,7 @@
 //
 // The face is a protected child (z-order kFaceZOrder, under everything added to the button):
 // getChildren() and getChildByName() list only what was added, and removeAllChildren() keeps it.
+// Widgets put on the face are asked for touches before the button itself.
 #pragma once
 
 #include <memory>
