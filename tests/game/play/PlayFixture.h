@@ -29,11 +29,11 @@ protected:
         qv::Director::purge();
         qv::MainThreadQueue::shared().drain();
         resetCaches();
-        // The shipped layouts and animation data, but not the shipped levels: each test writes
-        // the levels it plays.
+        // The shipped layouts and the generated art, but not the shipped levels: each test
+        // writes the levels it plays.
         const std::filesystem::path shipped = root_ / "shipped";
         std::filesystem::create_directories(shipped);
-        for (const char* dir : {"ui", "dragon"}) {
+        for (const char* dir : {"ui"}) {
             const std::filesystem::path from = std::filesystem::path(QV_SOURCE_DIR) / "assets" / dir;
             std::error_code ec;
             if (std::filesystem::exists(from)) std::filesystem::create_directory_symlink(from, shipped / dir, ec);

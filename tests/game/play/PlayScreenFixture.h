@@ -1,7 +1,7 @@
 // The real play screen inside the real game scene: the shell's fixture (throw-away record, fake
-// clock, recorded sounds, events and host calls) plus the shipped layouts and animation data, the
-// generated art, a level file of the test's own, and a stand-in result screen that records what
-// the play screen hands it. Touches go through the engine's event dispatcher.
+// clock, recorded sounds, events and host calls, the shipped layouts) plus the generated art, a
+// level file of the test's own, and a stand-in result screen that records what the play screen
+// hands it. Touches go through the engine's event dispatcher.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,10 +42,7 @@ class PlayScreenFixture : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        const std::filesystem::path shipped = root_ / "shipped";
-        std::error_code ec;
-        std::filesystem::create_directory_symlink(std::filesystem::path(QV_SOURCE_DIR) / "assets" / "dragon",
-                                                  shipped / "dragon", ec);
+        // The generated art: pictures, atlases and the animation data sets.
         qv::FileUtils::getInstance().addSearchPath(std::string(QV_BINARY_DIR) + "/assets-gen");
         writeLevelFile(1, kPlayLevels);
         fake<FakeResultScreen>(kLayerOverOne, "result");
