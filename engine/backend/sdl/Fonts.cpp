@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/DesktopWindow.h"
 #include "engine/backend/sdl/PixelFormat.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/nodes/TextMeasure.h"
 #include "engine/system/FileUtils.h"
 
@@ -31,30 +32,6 @@ std::string lower(std::string s) {
 bool endsWith(const std::string& s, const char* tail) {
     const std::string t(tail);
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-
-// One code point at text[i], advancing i; a malformed byte stands for itself.
-uint32_t nextCodePoint(const std::string& text, size_t& i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    uint32_t cp = c;
-    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1Fu; }
-    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0Fu; }
-    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07u; }
-    if (extra == 0 || i + extra >= text.size()) {
-        ++i;
-        return c;
-    }
-    for (size_t k = 1; k <= extra; ++k) {
-        const auto cc = static_cast<unsigned char>(text[i + k]);
-        if ((cc & 0xC0u) != 0x80u) {
-            ++i;
-            return c;
-        }
-        cp = (cp << 6) | (cc & 0x3Fu);
-    }
-    i += extra + 1;
-    return cp;
 }
 
 bool providesAll(TTF_Font* font, const std::string& text) {
