@@ -168,9 +168,15 @@ double Utils::getMillionSeconds() const {
     return ms;
 }
 
+int Utils::percentOfDraw(int draw) {
+    // In double: a float rounds the largest draws up to 1.0, which would give 100 and make
+    // even percent 99 fail now and then.
+    const double r = static_cast<double>(draw) / 2147483648.0;
+    return static_cast<int>(r * 100.0);
+}
+
 bool Utils::getRandomValue(const int& percent) const {
-    const float r = static_cast<float>(static_cast<double>(std::rand()) / 2147483648.0);
-    const int a = static_cast<int>(r * 100.f);
+    const int a = percentOfDraw(std::rand());
     return a >= 0 && a <= percent;
 }
 

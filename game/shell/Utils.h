@@ -77,6 +77,8 @@ public:
 
     // The toast's font size for a text: long texts get the smaller size.
     static float toastFontSize(const std::string& text);
+    // The whole percent, 0 to 99, that a draw of the C generator (0 to 2^31 - 1) stands for.
+    static int percentOfDraw(int draw);
     // The frame number of a digit picture "mcom/sub_%d.png" (0 shows as frame 9).
     static int starDigitFrame(int digit);
 

@@ -156,6 +156,13 @@ TEST_F(UtilsTest, RandomValueIsTrueForPercentPlusOneInAHundred) {
     // About one in a hundred: well inside 0.5 % .. 1.5 % for this many draws.
     EXPECT_GT(rare, kDraws / 200);
     EXPECT_LT(rare, kDraws * 3 / 200);
+
+    // The ends of the generator's range: the top draws must not round up to a hundred.
+    EXPECT_EQ(Utils::percentOfDraw(0), 0);
+    EXPECT_EQ(Utils::percentOfDraw(21474836), 0);
+    EXPECT_EQ(Utils::percentOfDraw(21474837), 1);
+    EXPECT_EQ(Utils::percentOfDraw(2147483647), 99);
+    EXPECT_EQ(Utils::percentOfDraw(2147483647 - 63), 99);
 }
 
 TEST_F(UtilsTest, MillisecondsComeFromTheGameClockAndAreLogged) {
