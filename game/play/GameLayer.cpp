@@ -392,7 +392,10 @@ void GameLayer::onRewardEffect(const ConfigData::_BoxRewardMain& reward, const q
     number->setPosition(from);
     number->setScale(1.5f);
     addChild(number, kRewardNumberZ);
-    const qv::Vec2 target = catNum_ ? convertToNodeSpace(catNum_->convertToWorldSpace(qv::Vec2())) : from;
+    // The counter's own position in the world, not the corner of its text.
+    qv::Vec2 target = from;
+    if (catNum_ && catNum_->getParent())
+        target = convertToNodeSpace(catNum_->getParent()->convertToWorldSpace(catNum_->getPosition()));
     number->runAction(qv::Sequence::create(
         qv::DelayTime::create(0.2f), qv::Spawn::create(qv::MoveTo::create(0.3f, target), qv::ScaleTo::create(0.3f, 1.f)),
         qv::CallFunc::create([this] { board_.refreshCounters(); }), qv::RemoveSelf::create()));

@@ -35,6 +35,8 @@ class NewComer;
 class GameLayer : public BaseFrame, public LevelPlayScreen, public BoardScreen, public BoardViewDelegate {
 public:
     enum _BtnTag { kBtnTip = 1, kBtnVideo = 2, kBtnHome = 3 };
+    // Head animation kinds: 1 idle, 2 move, 3 special.
+    using _AniTag = BoardView::_AniTag;
     static constexpr int kRewardWorkTag = 5;
     static constexpr int kHintReceiver = 2;
     static constexpr const char* kNativeTimerKey = "openVivoNativeTime";

@@ -377,9 +377,16 @@ TEST_F(PlayScreen, TheRewardEffectFliesCoinsOnlyToTheCounter) {
     EXPECT_EQ(number->getLocalZOrder(), 101);
     EXPECT_FLOAT_EQ(number->getScale(), 1.5f);
     EXPECT_EQ(textOf(g->findWidget("cat_num")), "0");
+    qv::RefPtr<qv::LabelAtlas> keep(number);
     seconds(0.7f);
     EXPECT_EQ(g->getChildrenCount(), before);
     EXPECT_EQ(textOf(g->findWidget("cat_num")), "200");
+    // It lands on the counter's position, not on the corner of the counter's text.
+    qv::Node* counter = g->findWidget("cat_num");
+    const qv::Vec2 target = g->convertToNodeSpace(counter->getParent()->convertToWorldSpace(counter->getPosition()));
+    EXPECT_NEAR(number->getPosition().x, target.x, 0.01f);
+    EXPECT_NEAR(number->getPosition().y, target.y, 0.01f);
+    EXPECT_FLOAT_EQ(number->getScale(), 1.f);
 }
 
 TEST_F(PlayScreen, WearingANewSkinRedrawsTheBodyInItsColour) {
