@@ -12,9 +12,11 @@ namespace {
 
 constexpr int kHeadSide = 180;
 constexpr int kTailSide = 280;
-// Where the tail leaves the body, from the picture's centre (design pixels, y down): on the
-// lower-right corner of the start cell, clear of the head's cheek.
-constexpr float kTailBaseX = 46.f, kTailBaseY = 46.f;
+// Where the tail leaves the body, from the picture's centre (design pixels, y down): the middle
+// of the start cell's top edge. The board turns the tail so that this edge faces away from the
+// body's first step (0 degrees when the body leaves downwards), so the tail always grows out of
+// the side of the start cell that the body does not cover.
+constexpr float kTailBaseX = 0.f, kTailBaseY = -56.f;
 
 std::string skinName(int skin, const char* suffix) {
     char buf[32];
@@ -115,8 +117,8 @@ void buildCatTails(SkelSet& set, int firstSkin, int lastSkin, const Context& ctx
         pic.draw = [look](Canvas& c) {
             TailShape s;
             s.base = {kTailSide * 0.5f + kTailBaseX, kTailSide * 0.5f + kTailBaseY};
-            s.dirDeg = 45.f;
-            s.curlDeg = -160.f;
+            s.dirDeg = -90.f;  // straight up, then curling to the right
+            s.curlDeg = 150.f;
             s.length = 90.f;
             s.thickness = 28.f;
             drawCatTail(c, s, look);
