@@ -13,6 +13,7 @@ namespace {
 constexpr int kLineLength = 7;   // positions scanned per line beside the board
 constexpr int kInnerLimit = -3;  // left and bottom lines go no further out than this
 constexpr int kOuterLimit = 7;   // right and top lines go no further than this
+constexpr long long kMaxGridSide = 256;  // far beyond any board that fits on a screen
 enum Side { kLeft = 0, kRight = 1, kTop = 2, kBottom = 3 };
 }  // namespace
 
@@ -62,8 +63,17 @@ void AroundTools::setValuesWith(unsigned long chapter, unsigned long level, cons
     outer_.clear();
     usedKeys_.clear();
     wanted_ = wantedFor(chapter, level);
+    scale_ = scale;
     maxX_ = std::max(maxX, 0);
     maxY_ = std::max(maxY, 0);
+    // A damaged level file can name a cell far away; its grid would not fit in memory, and no
+    // decoration could stand on a board that size anyway.
+    if (static_cast<long long>(maxX_) + 1 > kMaxGridSide || static_cast<long long>(maxY_) + 1 > kMaxGridSide) {
+        QV_LOG("AroundTools: a board of %d x %d positions gets no decorations", maxX_, maxY_);
+        wanted_ = 0;
+        maxX_ = maxY_ = 0;
+        return;
+    }
     std::vector<char> taken(static_cast<std::size_t>(maxX_ + 1) * static_cast<std::size_t>(maxY_ + 1), 0);
     for (const auto& p : map_) {
         const int x = static_cast<int>(p.x);
@@ -75,7 +85,6 @@ void AroundTools::setValuesWith(unsigned long chapter, unsigned long level, cons
         for (int x = 0; x <= maxX_; ++x)
             if (!taken[static_cast<std::size_t>(y) * static_cast<std::size_t>(maxX_ + 1) + static_cast<std::size_t>(x)])
                 innerGaps_.emplace_back(static_cast<float>(x), static_cast<float>(y));
-    scale_ = scale;
 }
 
 void AroundTools::resetView() {

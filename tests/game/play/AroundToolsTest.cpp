@@ -130,3 +130,12 @@ TEST_F(Around, AWideBoardSearchesFromTheTopAndMayFindMoreThanNeeded) {
     EXPECT_EQ(std::count_if(found.begin(), found.end(), [](const qv::Vec2& p) { return p.y == 2.f; }), 4);
     for (const auto& p : found) EXPECT_TRUE(p.y > 1 || p.y < 0 || p.x < 0 || p.x > 4);
 }
+
+TEST_F(Around, ABoardWithAFarAwayCellGetsNoDecorationsAndDoesNotExhaustMemory) {
+    AroundTools* a = decorate(2, 1, {{0, 0}, {1, 0}, {1000000, 1000000}});
+    EXPECT_EQ(a->getWanted(), 0);
+    EXPECT_TRUE(a->getInnerGaps().empty());
+    EXPECT_EQ(a->getChildrenCount(), 0u);
+    // A wide but sound board is still decorated.
+    EXPECT_EQ(decorate(2, 1, {{0, 0}, {8, 8}})->getChildrenCount(), 3u);
+}
