@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/system/FileUtils.h"
 
 namespace qv {
@@ -96,12 +97,15 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) {
     if (!files.isFileExist(stored)) {
         QV_LOG("SpriteFrameCache: atlas \"%s\" not found (looked for \"%s\")", name.c_str(),
                storedAtlasName(name).c_str());
+        missing::note("atlas", name);
         return false;
     }
     std::string text;
-    if (!files.readFile(stored, text)) return false;
     AtlasDesc desc;
-    if (!parseAtlas(text, stored, desc)) return false;
+    if (!files.readFile(stored, text) || !parseAtlas(text, stored, desc)) {
+        missing::note("atlas", name);
+        return false;
+    }
 
     // Should the picture be missing, a placeholder as large as the atlas keeps frame rects valid.
     Size fallback = desc.declaredSize;
@@ -147,10 +151,12 @@ std::shared_ptr<const SpriteFrame> SpriteFrameCache::getSpriteFrameOrPlaceholder
                                                                                  Size fallbackSize) {
     if (auto found = getSpriteFrameByName(name)) return found;
     auto texture = TextureCache::getInstance().placeholder(name, fallbackSize);
-    if (reportedMissing_.insert(name).second)
+    if (reportedMissing_.insert(name).second) {
         QV_LOG("SpriteFrameCache: no sprite frame \"%s\" in the loaded atlases; drawing a %gx%g "
                "placeholder", name.c_str(), static_cast<double>(texture->size.width),
                static_cast<double>(texture->size.height));
+        missing::note("frame", name);
+    }
     auto frame = std::make_shared<SpriteFrame>();
     frame->name = name;
     frame->texture = std::move(texture);

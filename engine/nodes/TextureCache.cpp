@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/system/FileUtils.h"
 
 namespace qv {
@@ -66,6 +67,7 @@ std::shared_ptr<const Texture> TextureCache::addImage(const std::string& path, S
         QV_LOG("TextureCache: cannot load picture \"%s\" (%s); using a %gx%g placeholder",
                path.c_str(), problem, static_cast<double>(tex->size.width),
                static_cast<double>(tex->size.height));
+        missing::note("picture", path);
     }
     textures_.emplace(path, tex);
     return tex;

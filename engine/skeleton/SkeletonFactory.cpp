@@ -1,6 +1,7 @@
 #include "engine/skeleton/SkeletonFactory.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/system/FileUtils.h"
 
 namespace qv {
@@ -14,10 +15,14 @@ bool SkeletonFactory::loadSkeletonData(const std::string& file, const std::strin
     std::string text;
     if (!FileUtils::getInstance().readFile(file, text)) {
         QV_LOG("Skeleton: cannot read skeleton file \"%s\"", file.c_str());
+        missing::note("skeleton", file);
         return false;
     }
     auto data = std::make_shared<SkeletonData>();
-    if (!parseSkeletonData(text, file, *data)) return false;
+    if (!parseSkeletonData(text, file, *data)) {
+        missing::note("skeleton", file);
+        return false;
+    }
     if (!name.empty()) data->name = name;
     skeletons_[data->name] = std::move(data);
     return true;
@@ -27,10 +32,14 @@ bool SkeletonFactory::loadTextureAtlasData(const std::string& file, const std::s
     std::string text;
     if (!FileUtils::getInstance().readFile(file, text)) {
         QV_LOG("Skeleton: cannot read texture file \"%s\"", file.c_str());
+        missing::note("skeleton", file);
         return false;
     }
     auto atlas = std::make_shared<SkeletonAtlas>();
-    if (!parseSkeletonAtlas(text, file, *atlas)) return false;
+    if (!parseSkeletonAtlas(text, file, *atlas)) {
+        missing::note("skeleton", file);
+        return false;
+    }
     if (!name.empty()) atlas->name = name;
     atlases_[atlas->name] = std::move(atlas);
     return true;
@@ -54,11 +63,15 @@ SkeletonNode* SkeletonFactory::buildArmatureDisplay(const std::string& armatureN
     if (!armature) {
         QV_LOG("Skeleton: no armature \"%s\" in data set \"%s\"%s", armatureName.c_str(), dataName.c_str(),
                data || dataName.empty() ? "" : " (the data set is not loaded)");
+        missing::note("armature", dataName + "/" + armatureName);
         return nullptr;
     }
     auto atlas = getTextureAtlasData(data->name);
-    if (!atlas) QV_LOG("Skeleton: data set \"%s\" has no texture file loaded; its pictures show as placeholders",
-                       data->name.c_str());
+    if (!atlas) {
+        QV_LOG("Skeleton: data set \"%s\" has no texture file loaded; its pictures show as placeholders",
+               data->name.c_str());
+        missing::note("skeleton", data->name + " texture");
+    }
     return SkeletonNode::create(data, armature, atlas);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/backend/DrawList.h"
 #include "engine/core/Log.h"
+#include "engine/core/MissingAssets.h"
 
 namespace qv {
 
@@ -49,18 +50,22 @@ SkeletonNode* SkeletonNode::create(std::shared_ptr<const SkeletonData> data, con
         for (const auto& anim : armature->animations)
             for (const auto& key : anim.keys)
                 for (const auto& pose : key.poses)
-                    if (!node->atlas_->regions.count(pose.picture) && missing.insert(pose.picture).second)
+                    if (!node->atlas_->regions.count(pose.picture) && missing.insert(pose.picture).second) {
                         QV_LOG("Skeleton: data set \"%s\" shows picture \"%s\" that its texture file lacks",
                                node->data_->name.c_str(), pose.picture.c_str());
+                        missing::note("picture", node->data_->name + ": " + pose.picture);
+                    }
     }
     return node;
 }
 
 const SkeletonAnimation* SkeletonNode::findOrLog(const std::string& animation) {
     const SkeletonAnimation* anim = armature_ ? armature_->findAnimation(animation) : nullptr;
-    if (!anim && reported_.insert(animation).second)
+    if (!anim && reported_.insert(animation).second) {
         QV_LOG("Skeleton: armature \"%s\" of \"%s\" has no animation \"%s\"", getArmatureName().c_str(),
                getDataName().c_str(), animation.c_str());
+        missing::note("animation", getDataName() + "/" + getArmatureName() + "/" + animation);
+    }
     return anim;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/system/FileUtils.h"
 
 namespace qv {
@@ -31,6 +32,7 @@ bool AudioEngine::resolve(const std::string& name, SoundFile& out) const {
     out.path = FileUtils::getInstance().fullPathForFilename(name);
     if (out.path.empty()) {
         QV_LOG("AudioEngine: sound file not found: %s", name.c_str());
+        missing::note("sound", name);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/MissingAssets.h"
 
 namespace qv::ui {
 
@@ -142,10 +143,12 @@ private:
 
     void warn(const std::string& path, const char* what) const {
         QV_LOG("LayoutReader: \"%s\": node \"%s\" %s", file_.c_str(), path.c_str(), what);
+        missing::note("layout", file_ + ": " + path);
     }
     void warnField(const std::string& path, const char* key, const char* what) const {
         QV_LOG("LayoutReader: \"%s\": node \"%s\": \"%s\" %s, ignored", file_.c_str(), path.c_str(),
                key, what);
+        missing::note("layout", file_ + ": " + path + ": " + key);
     }
 
     void str(const Value& v, const std::string& path, const char* key, std::string& out) const {

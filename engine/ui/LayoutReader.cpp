@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutReader.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/system/FileUtils.h"
 #include "engine/ui/Button.h"
@@ -123,7 +124,10 @@ Node* LayoutReader::build(const LayoutNodeDesc& d) {
 
 Node* LayoutReader::loadFromString(const std::string& text, const std::string& fileName) {
     LayoutNodeDesc root;
-    if (!parseLayout(text, fileName, root)) return nullptr;
+    if (!parseLayout(text, fileName, root)) {
+        missing::note("layout", fileName);
+        return nullptr;
+    }
     Node* node = build(root);
     if (node) node->setLocalZOrder(root.zOrder);
     return node;
@@ -134,11 +138,13 @@ Node* LayoutReader::load(const std::string& name) {
     auto& files = FileUtils::getInstance();
     if (!files.isFileExist(stored)) {
         QV_LOG("LayoutReader: layout \"%s\" not found (looked for \"%s\")", name.c_str(), stored.c_str());
+        missing::note("layout", name);
         return nullptr;
     }
     std::string text;
     if (!files.readFile(stored, text)) {
         QV_LOG("LayoutReader: layout \"%s\" could not be read", stored.c_str());
+        missing::note("layout", name);
         return nullptr;
     }
     return loadFromString(text, stored);
