@@ -369,6 +369,12 @@ void GameScene::delEventsForVivoApk() {
 
 void GameScene::onKeyReleased(qv::KeyCode keyCode, qv::Event* /*event*/) {
     if (keyCode != qv::KeyCode::Back || exitDialogShown_ || !exitDialog_) return;
+    // The loading screen covers the exit dialog: opened now, it would take taps unseen and could
+    // quit the game. While loading, the back key is the loading screen's own.
+    if (loading_) {
+        loading_->onClickReturn(nullptr);
+        return;
+    }
     exitDialog_->setTouchEnabled(true);
     exitDialog_->setSwallowTouches(true);
     exitDialog_->setVisible(true);

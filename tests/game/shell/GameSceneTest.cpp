@@ -290,8 +290,19 @@ TEST_F(GameSceneTest, BackgroundPictureFollowsTheChapterInFours) {
     EXPECT_EQ(menu->getPercentPoses(0.5f, 0.25f), qv::Vec2(375, 1334 * 0.25f));
 }
 
+TEST_F(GameSceneTest, BackKeyWhileLoadingOnlyClicks) {
+    gs = startScene();
+    ASSERT_NE(gs->getLoadingLayer(), nullptr);
+    audio_->clear();
+    dispatcher()->handleKeyReleased(qv::KeyCode::Back);
+    EXPECT_FALSE(gs->isExitDialogShown());
+    EXPECT_FALSE(gs->getExitDialog()->isVisible());
+    EXPECT_EQ(playedSounds(), (std::vector<std::string>{"sound/1002.wav"}));
+}
+
 TEST_F(GameSceneTest, BackKeyOpensTheExitDialogOnceAndCancelClosesIt) {
     gs = startScene();
+    gs->closeLoading();
     qv::ui::Widget* dialog = gs->getExitDialog();
     ASSERT_NE(dialog, nullptr);
     qv::Node* box = dialog->getChildByName("img_bg");
@@ -332,6 +343,7 @@ TEST_F(GameSceneTest, BackKeyOpensTheExitDialogOnceAndCancelClosesIt) {
 TEST_F(GameSceneTest, ConfirmEndsTheAppThroughTheHostOrTheEngine) {
     hostMethod("exitApp", "()V");
     gs = startScene();
+    gs->closeLoading();
     dispatcher()->handleKeyReleased(qv::KeyCode::Back);
     gs->menuCloseCallback(nullptr);
     EXPECT_EQ(hostCallCount("exitApp"), 1);
