@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "PlayScreenFixture.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -434,3 +437,38 @@ TEST_F(PlayScreen, EveryPictureLayoutAndAnimationThePlayScreenUsesIsThere) {
             EXPECT_EQ(line.find(problem), std::string::npos) << line;
     }
 }
+
+// A damaged layout file (the screen gets no layout at all) and one whose groups are all missing.
+class DamagedLayout : public PlayScreenFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedLayout, StillPlaysALevelToItsEnd) {
+    const std::filesystem::path front = root_ / "damaged";
+    std::filesystem::create_directories(front / "ui");
+    std::ofstream(front / "ui/viewGame.json") << GetParam();
+    qv::FileUtils::getInstance().addSearchPath(front.string(), true);
+    start(false);
+    GameLayer* g = play(1, 1);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(logged("GameLayer: \"viewGame.csb\" lacks some of the play screen's widgets"));
+    EXPECT_EQ(g->getButton(GameLayer::kBtnTip), nullptr);
+    g->onClickBtnVideo(nullptr);
+    g->onClickReturn(nullptr);
+    g->onAdmob(2, 1);
+    g->updateOnlieProfit();
+    ConfigData::_BoxRewardMain coins;
+    coins.type = 2;
+    coins.coinNum = 5;
+    g->onRewardEffect(coins, {100, 100}, {0, 0});
+    g->onUseSkin();
+    seconds(41.f);  // the countdown's first stage ends
+    for (float c : {1.f, 2.f}) touchCell(c, 0);
+    touchCell(2, 1);
+    touchCell(2, 2);
+    EXPECT_EQ(g->getState(), BoardModel::kStateWon);
+    seconds(0.6f);
+    EXPECT_FALSE(g->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DamagedLayout,
+    ::testing::Values("{", R"({"root": {"type": "Node", "name": "viewGame", "children": [{"type": "Node", "name": "bg"}]}})"));
