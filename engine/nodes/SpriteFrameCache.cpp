@@ -151,12 +151,11 @@ std::shared_ptr<const SpriteFrame> SpriteFrameCache::getSpriteFrameOrPlaceholder
                                                                                  Size fallbackSize) {
     if (auto found = getSpriteFrameByName(name)) return found;
     auto texture = TextureCache::getInstance().placeholder(name, fallbackSize);
-    if (reportedMissing_.insert(name).second) {
+    if (reportedMissing_.insert(name).second)
         QV_LOG("SpriteFrameCache: no sprite frame \"%s\" in the loaded atlases; drawing a %gx%g "
                "placeholder", name.c_str(), static_cast<double>(texture->size.width),
                static_cast<double>(texture->size.height));
-        missing::note("frame", name);
-    }
+    missing::note("frame", name);  // on every ask: the log says it once, the list always hears
     auto frame = std::make_shared<SpriteFrame>();
     frame->name = name;
     frame->texture = std::move(texture);

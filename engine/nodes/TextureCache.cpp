@@ -39,7 +39,11 @@ TextureCache& TextureCache::getInstance() {
 }
 
 std::shared_ptr<const Texture> TextureCache::addImage(const std::string& path, Size fallbackSize) {
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(path); it != textures_.end()) {
+        // Noted on every ask, so a list cleared after start-up still hears of it.
+        if (it->second->placeholder) missing::note("picture", path);
+        return it->second;
+    }
 
     auto tex = std::make_shared<Texture>();
     tex->path = path;

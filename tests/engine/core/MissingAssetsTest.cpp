@@ -76,6 +76,10 @@ TEST_F(MissingAssetsTest, EveryCacheNamesWhatItCouldNotFindOnce) {
                                     "skeleton: dragon/dog_ske.json",
                                     "sound: sound/9999.wav",
                                 }));
+    // A list cleared after start-up still hears of a stand-in asked for again.
     missing::clear();
     EXPECT_TRUE(missing::names().empty());
+    Sprite::create("gone.png");
+    Sprite::createWithSpriteFrameName("nowhere.png");
+    EXPECT_EQ(missing::names(), (std::vector<std::string>{"frame: nowhere.png", "picture: gone.png"}));
 }

@@ -1,0 +1,145 @@
+// Every screen there is, brought up in the real game with the shipped and generated assets, and
+// not one picture, atlas frame, layout, animation or sound asked for is missing: a stand-in on
+// any screen fails here rather than showing up as a loud checker square on a player's phone.
+#include <string>
+#include <vector>
+
+#include "ScenarioFixture.h"
+#include "app/runner/GameSession.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
+#include "engine/core/MissingAssets.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Widget.h"
+#include "game/data/ConfigData.h"
+#include "game/data/MgrChapter.h"
+#include "game/play/BoardModel.h"
+#include "game/screens/SkinUtils.h"
+#include "game/shell/AboutGameLayer.h"
+#include "game/shell/BaseFrame.h"
+#include "game/shell/GameScene.h"
+#include "game/shell/ScreenRoles.h"
+#include "game/shell/Utils.h"
+
+namespace {
+
+class EveryScreen : public ScenarioTest {
+protected:
+    void SetUp() override {
+        ScenarioTest::SetUp();
+        qv::log::setQuiet(true);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(session_.prepare(options(), true, errors)) << (errors.empty() ? "" : errors[0]);
+        qv::missing::clear();
+        session_.start();
+        startMicros_ = session_.clock()->nowMicros();
+    }
+    void TearDown() override {
+        session_.close();
+        qv::missing::clear();
+        qv::log::setQuiet(false);
+        ScenarioTest::TearDown();
+    }
+
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) {
+            ++frames_;
+            session_.clock()->setMicros(startMicros_ + frames_ * 1000000 / 60);
+            qv::Director::getInstance()->mainLoop(1.f / 60.f);
+            session_.host()->waitIdle();
+        }
+    }
+    static qv::EventDispatcher* dispatcher() { return qv::Director::getInstance()->getEventDispatcher(); }
+    static GameScene* game() { return GameScene::getSharedLayer(); }
+
+    // Taps the first visible, touchable widget of that name, as a finger would.
+    static bool press(const std::string& name) {
+        auto* w = dynamic_cast<qv::ui::Widget*>(qv::ui::seekNodeByName(game(), name));
+        if (!w || !w->isVisibleInTree() || !w->isTouchEnabled()) return false;
+        const qv::Rect b = w->getLocalBounds();
+        const qv::Vec2 at = w->convertToWorldSpace(qv::Vec2(b.midX(), b.midY()));
+        dispatcher()->handleTouchBegan(0, at);
+        dispatcher()->handleTouchEnded(0, at);
+        return true;
+    }
+    static const BoardModel* board() {
+        const int front = game() ? game()->getFrontScreenName() : -1;
+        auto* screen = front < 0 ? nullptr : dynamic_cast<BoardScreen*>(game()->getScreen(static_cast<RegisterLayerName>(front)));
+        return screen ? screen->getBoardModel() : nullptr;
+    }
+    // One stroke through the first `cells` cells of the level's own solution.
+    static void stroke(std::size_t cells) {
+        const BoardModel* model = board();
+        ASSERT_TRUE(model);
+        const BaseFrame* screen = game()->getScreen(static_cast<RegisterLayerName>(game()->getFrontScreenName()));
+        ASSERT_TRUE(screen);
+        std::vector<qv::Vec2> points;
+        for (const qv::Vec2& p : model->getMap())
+            for (const BoardCell& c : model->getCells())
+                if (c.point == p && points.size() < cells) points.push_back(screen->convertToWorldSpace(c.centre));
+        ASSERT_FALSE(points.empty());
+        dispatcher()->handleTouchBegan(0, points.front());
+        for (std::size_t i = 1; i < points.size(); ++i) dispatcher()->handleTouchMoved(0, points[i]);
+        dispatcher()->handleTouchEnded(0, points.back());
+    }
+
+    runner::GameSession session_;
+    int64_t startMicros_ = 0;
+    long frames_ = 0;
+};
+
+TEST_F(EveryScreen, ShowsNoPlaceholder) {
+    seconds(0.5);  // the loading screen, its cat walking the bar
+    seconds(3.0);  // the tutorial level with its hand and arrows
+    ASSERT_TRUE(board());
+    dispatcher()->handleKeyPressed(qv::KeyCode::Back);
+    dispatcher()->handleKeyReleased(qv::KeyCode::Back);
+    seconds(0.5);  // the exit dialog over it
+    ASSERT_TRUE(press("btn_close"));
+    stroke(2);
+    seconds(0.5);
+
+    Utils* utils = Utils::getInstance();
+    utils->onShowTipByListIndex(0);
+    utils->onShowTipByListIndex(1);
+    utils->onShowUnlockTipByTimes(3);
+    utils->trigerSystemTip("Not enough cat coins", 1.5f, 0);
+    seconds(0.5);
+    game()->addChild(AboutGameLayer::create(), 50);
+    seconds(0.5);
+
+    // A level of every chapter (each background and its decorations); in chapter 2 a paid hint
+    // and a video hint, and a skin of every group; the last one won.
+    const int chapters = static_cast<int>(MgrChapter::getInstance()->getSumLGChapters());
+    ASSERT_GE(chapters, 4);
+    ConfigData::getInstance()->saveToLocalCoinCat(500, true);
+    for (int chapter = 1; chapter <= chapters; ++chapter) {
+        game()->jumpToGameLayer(static_cast<unsigned>(chapter), 2);
+        seconds(1.0);
+        ASSERT_TRUE(board()) << "chapter " << chapter;
+        stroke(3);
+        seconds(0.5);
+        if (chapter == 2) {
+            EXPECT_TRUE(press("btn_tip"));
+            seconds(1.0);
+            EXPECT_TRUE(press("btn_video"));
+            seconds(3.0);  // the advertisement, then its reward
+            for (int skin : {5, 15, 25, 35, 45}) {
+                SkinUtils::getInstance()->changeSkin(skin);
+                game()->jumpToGameLayer(2, 3);
+                seconds(0.5);
+            }
+        }
+        seconds(45.0 * (chapter == chapters));  // the countdown's first stage on the last
+    }
+    const BoardModel* last = board();
+    ASSERT_TRUE(last);
+    stroke(last->getMap().size());
+    seconds(2.0);  // the win: the cat pulses, the cells vanish, the result follows
+
+    EXPECT_EQ(qv::missing::names(), std::vector<std::string>{});
+}
+
+}  // namespace
