@@ -15,7 +15,7 @@
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
 #include "game/platform/CrossSDK.h"
-#include "game/play/BoardGeometry.h"
+#include "game/play/GameLayer.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/LoadingLayer.h"
@@ -257,15 +257,9 @@ void GameScene::jumpToLevelLayer(const int& chapter) {
     }
 }
 
-void GameScene::setCellScaleFactor(const unsigned& /*level*/) {
-    // The cell scale follows the grid of the level just loaded; the level number plays no part.
-    ConfigData* data = ConfigData::getInstance();
-    applyBoardLayout(data->getMaxCoordX(), data->getMaxCoordY());
-}
-
 void GameScene::jumpToGameLayer(const unsigned& chapter, const unsigned& level) {
     ConfigData::getInstance()->preEnterGame(static_cast<int>(chapter), static_cast<int>(level));
-    setCellScaleFactor(level);
+    GameLayer::setCellScaleFactor(level);
     transitionView(kLayerGame);
     if (auto* play = roleOf<LevelPlayScreen>(getScreen(kLayerGame))) play->resetView(chapter, level);
 }

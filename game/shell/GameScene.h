@@ -84,7 +84,6 @@ private:
     void buildExitDialog();
     // The registered screen for the name when it is visible, else null.
     BaseFrame* visibleScreen(RegisterLayerName name) const;
-    void setCellScaleFactor(const unsigned& level);
 
     LoadingLayer* loading_ = nullptr;           // a child while attached
     qv::ui::Widget* exitDialog_ = nullptr;      // "bg" of the exit dialog; the tree owns it
