@@ -120,7 +120,39 @@ std::vector<uint8_t> Canvas::toRgba8() const {
         out[i * 4 + 2] = q(p[2] / a);
         out[i * 4 + 3] = q(a);
     }
+    bleedIntoClear(out, w_, h_, 2);
     return out;
+}
+
+void bleedIntoClear(std::vector<uint8_t>& rgba, int w, int h, int passes) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return;
+    // Which pixels carry a colour: drawn ones, then those filled by earlier passes.
+    std::vector<uint8_t> coloured(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (size_t i = 0; i < coloured.size(); ++i) coloured[i] = rgba[i * 4 + 3] > 0;
+    std::vector<size_t> fill;
+    for (int pass = 0; pass < passes; ++pass) {
+        fill.clear();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+                if (coloured[i]) continue;
+                int sum[3] = {0, 0, 0}, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const size_t j = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
+                        if (!coloured[j]) continue;
+                        for (int c = 0; c < 3; ++c) sum[c] += rgba[j * 4 + static_cast<size_t>(c)];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                for (int c = 0; c < 3; ++c) rgba[i * 4 + static_cast<size_t>(c)] = static_cast<uint8_t>(sum[c] / n);
+                fill.push_back(i);
+            }
+        if (fill.empty()) break;
+        for (size_t i : fill) coloured[i] = 1;
+    }
 }
 
 }  // namespace art

@@ -164,4 +164,9 @@ private:
     std::vector<float> px_;
 };
 
+// Gives clear pixels next to drawn ones the colour of those neighbours, alpha left at 0, for
+// `passes` pixels out. Renderers that filter straight-alpha pictures mix a clear pixel's colour
+// into the edge; black there would draw a dark seam round every shape once it is scaled.
+void bleedIntoClear(std::vector<uint8_t>& rgba, int w, int h, int passes);
+
 }  // namespace art

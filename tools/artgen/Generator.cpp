@@ -3,6 +3,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,7 @@ bool writeAtlas(const AtlasSpec& atlas, const Manifest& m, const std::vector<std
             std::memcpy(&rgba[(static_cast<size_t>(items[k].y + y) * static_cast<size_t>(w) + static_cast<size_t>(items[k].x)) * 4],
                         &src[static_cast<size_t>(y) * static_cast<size_t>(pic.w) * 4], static_cast<size_t>(pic.w) * 4);
     }
+    bleedIntoClear(rgba, w, h, std::max(1, atlas.padding));  // the gaps take their neighbours' colours
     if (!savePng(rgba, w, h, (out / atlas.image).string())) return false;
     written.push_back(atlas.image);
 
