@@ -36,15 +36,19 @@ constexpr int kTouchId = 0;
 
 qv::EventDispatcher* dispatcher() { return qv::Director::getInstance()->getEventDispatcher(); }
 
-// Widgets named `name` in drawing order (children below zero, the node, the rest), so the
-// last one is the front-most.
+// Widgets named `name` in drawing order (a node's own pictures and children below zero, the
+// node, then the rest), so the last one is the front-most. Own pictures count because widgets
+// moved onto a button's face live under it.
 void collectWidgets(qv::Node* node, const std::string& name, std::vector<qv::ui::Widget*>& out) {
     if (!node || !node->isVisible()) return;
+    const auto& own = node->getProtectedChildren();
     const auto& children = node->getChildren();
-    size_t i = 0;
+    size_t p = 0, i = 0;
+    for (; p < own.size() && own[p]->getLocalZOrder() < 0; ++p) collectWidgets(own[p], name, out);
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectWidgets(children[i], name, out);
     if (node->getName() == name)
         if (auto* w = dynamic_cast<qv::ui::Widget*>(node)) out.push_back(w);
+    for (; p < own.size(); ++p) collectWidgets(own[p], name, out);
     for (; i < children.size(); ++i) collectWidgets(children[i], name, out);
 }
 

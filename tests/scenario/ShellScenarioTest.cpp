@@ -1,10 +1,12 @@
 // Whole starts of the game through the headless runner: the first start's way into level 1,
 // a later start's way to the main menu, the exit dialog, advertisement routing, the demo.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "ScenarioFixture.h"
 #include "engine/core/Ref.h"
+#include "engine/system/FileUtils.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/ScreenRoles.h"
@@ -245,6 +247,24 @@ TEST_F(ScenarioTest, BadScriptsAndWidgetsStopWithTheLine) {
     ScenarioRun badSet = run("state\n", options({"coin_cat_num=lots"}));
     EXPECT_EQ(badSet.code, 2);
     EXPECT_NE(badSet.err.find("coin_cat_num"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, WidgetsMovedOntoAButtonFaceCanBePressed) {
+    // The exit dialog moves each button's "ico" onto the button's face; here the cancel icon
+    // is itself a button, so `press ico` must find it there.
+    std::string layout = qv::FileUtils::getInstance().getStringFromFile(
+        std::string(QV_SOURCE_DIR) + "/assets/ui/dialogCloseApp.json");
+    const std::string icon = R"({"type": "Text", "name": "ico", "text": "Cancel")";
+    const size_t at = layout.find(icon);
+    ASSERT_NE(at, std::string::npos);
+    layout.replace(at, icon.size(), R"({"type": "Button", "name": "ico", "touch": true, "size": [80, 40], "text": "Cancel")");
+    qvtest::TempDir assets;
+    std::filesystem::create_directories(assets.path() + "/ui");
+    ASSERT_TRUE(qv::FileUtils::writeFileAtomically(assets.path() + "/ui/dialogCloseApp.json", layout));
+
+    runner::AppOptions o = options();
+    o.assetsDir = assets.path();
+    EXPECT_EQ(run("wait 2.5\nkey back\nwait 0.5\npress ico\n", o).code, 0);
 }
 
 TEST_F(ScenarioTest, HiddenWidgetsCannotBePressed) {
