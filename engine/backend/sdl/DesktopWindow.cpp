@@ -1,6 +1,10 @@
 // The desktop game's window and frame loop. Each frame: take SDL's events (mouse as touch 0,
 // Escape as the back key, resize, minimise), run the Director for the real time since the last
 // frame, draw the scene unless minimised, then wait out the rest of the frame interval.
+//
+// The Director's frame size is the drawable's when the window opens and stays so: the game lays
+// its screens out once, as on a phone. A resized window shows that frame whole, scaled to fit
+// and centred between black bars, and the mouse is mapped through the same box.
 #include "engine/backend/sdl/DesktopWindow.h"
 
 #include <SDL.h>
@@ -11,6 +15,7 @@
 #include "engine/backend/DrawList.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/FramePacer.h"
+#include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/MixerAudioDevice.h"
 #include "engine/backend/sdl/PointerInput.h"
 #include "engine/core/Director.h"
@@ -46,28 +51,52 @@ struct DesktopWindow::Impl {
     PointerInput pointer;
     FramePacer pacer;
     DrawList list;
+    Size frame;  // the Director's frame size, fixed when the window opens
+    Letterbox box;
     bool minimised = false;
     bool measurerInstalled = false;
 
-    void updateFrameSize();
+    void setFrameSize();
+    void fitFrame();
     bool handle(const SDL_Event& e);  // false: the window was closed
     void goBackground();
     void goForeground();
     void drawFrame();
 };
 
-void DesktopWindow::Impl::updateFrameSize() {
-    int ww = 0, wh = 0, fw = 0, fh = 0;
+namespace {
+// The drawable in pixels, or the window's size where the renderer cannot tell.
+Size outputSize(SDL_Window* window, SDL_Renderer* renderer, int& ww, int& wh) {
+    int ow = 0, oh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    if (SDL_GetRendererOutputSize(renderer, &fw, &fh) != 0 || fw <= 0 || fh <= 0) {
-        fw = ww;
-        fh = wh;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+        ow = ww;
+        oh = wh;
     }
-    if (fw <= 0 || fh <= 0) return;  // minimised windows may report nothing
-    Director::getInstance()->setFrameSize(static_cast<float>(fw), static_cast<float>(fh));
+    return Size(static_cast<float>(std::max(ow, 0)), static_cast<float>(std::max(oh, 0)));
+}
+}  // namespace
+
+void DesktopWindow::Impl::setFrameSize() {
+    int ww = 0, wh = 0;
+    const Size output = outputSize(window, renderer, ww, wh);
+    if (output.width > 0.f && output.height > 0.f) {
+        frame = output;
+        Director::getInstance()->setFrameSize(frame.width, frame.height);
+    } else {
+        frame = Director::getInstance()->getFrameSize();  // nothing to measure yet
+    }
+    fitFrame();
+}
+
+void DesktopWindow::Impl::fitFrame() {
+    int ww = 0, wh = 0;
+    const Size output = outputSize(window, renderer, ww, wh);
+    if (output.width <= 0.f || output.height <= 0.f) return;  // minimised windows may report nothing
+    box = fitLetterbox(frame, output);
     if (ww > 0 && wh > 0)
-        pointer.setWindowToFrameScale(static_cast<float>(fw) / static_cast<float>(ww),
-                                      static_cast<float>(fh) / static_cast<float>(wh));
+        pointer.setWindowToOutputScale(output.width / static_cast<float>(ww), output.height / static_cast<float>(wh));
+    pointer.setLetterbox(box);
 }
 
 void DesktopWindow::Impl::goBackground() {
@@ -82,7 +111,7 @@ void DesktopWindow::Impl::goBackground() {
 void DesktopWindow::Impl::goForeground() {
     if (!minimised) return;
     minimised = false;
-    updateFrameSize();
+    fitFrame();
     if (options.onForeground) options.onForeground();
     else Director::getInstance()->startAnimation();
 }
@@ -94,7 +123,7 @@ bool DesktopWindow::Impl::handle(const SDL_Event& e) {
             return false;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: fitFrame(); break;
                 case SDL_WINDOWEVENT_MINIMIZED: goBackground(); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -130,7 +159,7 @@ void DesktopWindow::Impl::drawFrame() {
     buildDrawList(list);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    drawer->draw(list, Director::getInstance()->getDesignToFrameTransform());
+    drawer->draw(list, box.frameToOutput() * Director::getInstance()->getDesignToFrameTransform(), box.area);
     SDL_RenderPresent(renderer);
     drawer->endFrame();
 }
@@ -173,7 +202,7 @@ bool DesktopWindow::open(const WindowOptions& options) {
         return false;
     }
     d.drawer = std::make_unique<DrawListRenderer>(d.renderer);
-    d.updateFrameSize();
+    d.setFrameSize();
     d.pacer.setInterval(Director::getInstance()->getAnimationInterval());
     d.measurerInstalled = installFontTextMeasurer();
     d.audio = MixerAudioDevice::open();

@@ -1,9 +1,10 @@
 // The desktop front end, the only part of the project that sees SDL. Everything else reaches it
 // through this header:
 //
-// - DesktopWindow: a resizable portrait window titled "Quorvel" that draws the running scene,
-//   turns the mouse into touch 0 and Escape into the back key, plays sounds with SDL_mixer and
-//   measures text with the real fonts; run() is the frame loop (60 fps, real dt).
+// - DesktopWindow: a resizable portrait window titled "Quorvel" that draws the running scene
+//   (letterboxed once resized, the game's layout untouched), turns the mouse into touch 0 and
+//   Escape into the back key, plays sounds with SDL_mixer and measures text with the real
+//   fonts; run() is the frame loop (60 fps, real dt).
 // - OffscreenRenderer / saveScreenshot: the same drawing on a software surface, for screenshots
 //   of a headless run. Needs no display, no window and no video driver.
 // - installFontTextMeasurer: real font sizes for layout code without a window.
@@ -38,10 +39,11 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Opens the window and its renderer, sets the Director's frame size to the drawable's, and
-    // installs the font-backed text measurer and the SDL_mixer audio device (sound stays silent
-    // when there is no audio device). Open it before building scenes so layouts measure real
-    // text. False, with a log line, when no window can be made.
+    // Opens the window and its renderer, sets the Director's frame size to the drawable's (later
+    // resizes keep it and letterbox the frame in the window instead), and installs the
+    // font-backed text measurer and the SDL_mixer audio device (sound stays silent when there is
+    // no audio device). Open it before building scenes so layouts measure real text. False, with
+    // a log line, when no window can be made.
     bool open(const WindowOptions& options);
     bool isOpen() const;
 

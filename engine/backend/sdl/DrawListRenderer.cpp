@@ -30,14 +30,24 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), pictures_(renderer), text_(renderer) {}
 
 void DrawListRenderer::draw(const DrawList& list, const Affine& toTarget) {
-    textScale_ = std::sqrt(std::fabs(toTarget.a * toTarget.d - toTarget.b * toTarget.c));
-    if (!(textScale_ > 0.f) || !std::isfinite(textScale_)) textScale_ = 1.f;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
-    target_ = Rect(0.f, 0.f, static_cast<float>(w), static_cast<float>(h));
+    bounded_ = false;
+    drawWithin(list, toTarget, Rect(0.f, 0.f, static_cast<float>(w), static_cast<float>(h)));
+}
+
+void DrawListRenderer::draw(const DrawList& list, const Affine& toTarget, const Rect& bounds) {
+    bounded_ = true;
+    drawWithin(list, toTarget, bounds);
+}
+
+void DrawListRenderer::drawWithin(const DrawList& list, const Affine& toTarget, const Rect& bounds) {
+    textScale_ = std::sqrt(std::fabs(toTarget.a * toTarget.d - toTarget.b * toTarget.c));
+    if (!(textScale_ > 0.f) || !std::isfinite(textScale_)) textScale_ = 1.f;
+    target_ = bounds;
     clips_.clear();
     clippedOut_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    applyClip(toTarget);
 
     for (const DrawCommand& c : list) {
         switch (c.kind) {
@@ -68,13 +78,27 @@ void DrawListRenderer::draw(const DrawList& list, const Affine& toTarget) {
 
 void DrawListRenderer::applyClip(const Affine& toTarget) {
     clippedOut_ = false;
-    if (clips_.empty()) {
+    if (clips_.empty() && !bounded_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const Rect r = transformRect(toTarget, clips_.back());
-    const auto x0 = static_cast<int>(std::lround(r.minX())), y0 = static_cast<int>(std::lround(r.minY()));
-    const auto x1 = static_cast<int>(std::lround(r.maxX())), y1 = static_cast<int>(std::lround(r.maxY()));
+    float fx0 = target_.minX(), fy0 = target_.minY(), fx1 = target_.maxX(), fy1 = target_.maxY();
+    if (!clips_.empty()) {
+        const Rect r = transformRect(toTarget, clips_.back());
+        if (bounded_) {
+            fx0 = std::max(fx0, r.minX());
+            fy0 = std::max(fy0, r.minY());
+            fx1 = std::min(fx1, r.maxX());
+            fy1 = std::min(fy1, r.maxY());
+        } else {
+            fx0 = r.minX();
+            fy0 = r.minY();
+            fx1 = r.maxX();
+            fy1 = r.maxY();
+        }
+    }
+    const auto x0 = static_cast<int>(std::lround(fx0)), y0 = static_cast<int>(std::lround(fy0));
+    const auto x1 = static_cast<int>(std::lround(fx1)), y1 = static_cast<int>(std::lround(fy1));
     if (x1 <= x0 || y1 <= y0) {
         clippedOut_ = true;
         return;
@@ -166,7 +190,7 @@ void DrawListRenderer::addQuad(SDL_Texture* texture, int texW, int texH, const A
     if (target_.size.width > 0.f) {
         const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});
         const float y0 = std::min({tl.y, tr.y, br.y, bl.y}), y1 = std::max({tl.y, tr.y, br.y, bl.y});
-        if (x1 < 0.f || y1 < 0.f || x0 > target_.maxX() || y0 > target_.maxY()) return;
+        if (x1 < target_.minX() || y1 < target_.minY() || x0 > target_.maxX() || y0 > target_.maxY()) return;
     }
     if (upright && copyUpright(texture, texW, texH, tl, br, color, u0, v0, u1, v1)) return;
 

@@ -23,6 +23,9 @@ public:
 
     // Draws list; toTarget maps design space (y up) to the target's pixels (y down).
     void draw(const DrawList& list, const Affine& toTarget);
+    // The same, with nothing drawn outside bounds (target pixels): a letterboxed frame leaves
+    // its bars black even where the scene reaches past the frame's edges.
+    void draw(const DrawList& list, const Affine& toTarget, const Rect& bounds);
     // Call once per presented frame: unused text textures age out.
     void endFrame() { text_.endFrame(); }
 
@@ -30,6 +33,7 @@ public:
     TextTextures& texts() { return text_; }
 
 private:
+    void drawWithin(const DrawList& list, const Affine& toTarget, const Rect& bounds);
     void drawQuad(const DrawCommand& c, const Affine& m);
     void drawRect(const DrawCommand& c, const Affine& m);
     void drawText(const DrawCommand& c, const Affine& m);
@@ -46,7 +50,8 @@ private:
     PictureTextures pictures_;
     TextTextures text_;
     float textScale_ = 1.f;
-    Rect target_;  // the output in pixels
+    Rect target_;  // where drawing may land, in target pixels
+    bool bounded_ = false;  // target_ is narrower than the whole output
     std::vector<Rect> clips_;
     bool clippedOut_ = false;
 

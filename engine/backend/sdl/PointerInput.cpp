@@ -1,20 +1,29 @@
 #include "engine/backend/sdl/PointerInput.h"
 
+#include <cmath>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 
 namespace qv::sdl {
 
-void PointerInput::setWindowToFrameScale(float sx, float sy) {
-    if (sx > 0.f) scaleX_ = sx;
-    if (sy > 0.f) scaleY_ = sy;
+void PointerInput::setWindowToOutputScale(float sx, float sy) {
+    if (sx > 0.f && std::isfinite(sx)) scaleX_ = sx;
+    if (sy > 0.f && std::isfinite(sy)) scaleY_ = sy;
 }
 
+Vec2 PointerInput::toOutput(float windowX, float windowY) const { return Vec2(windowX * scaleX_, windowY * scaleY_); }
+
 Vec2 PointerInput::toDesign(float windowX, float windowY) const {
-    return Director::getInstance()->convertFrameToDesign(Vec2(windowX * scaleX_, windowY * scaleY_));
+    return Director::getInstance()->convertFrameToDesign(box_.toFrame(toOutput(windowX, windowY)));
+}
+
+bool PointerInput::onFrame(float windowX, float windowY) const {
+    return !boxSet_ || box_.contains(toOutput(windowX, windowY));
 }
 
 void PointerInput::buttonDown(float windowX, float windowY) {
+    if (!onFrame(windowX, windowY)) return;
     last_ = toDesign(windowX, windowY);
     down_ = true;
     Director::getInstance()->getEventDispatcher()->handleTouchBegan(kTouchId, last_);

@@ -1,9 +1,13 @@
 // The mouse as one finger. A press of the main button begins touch 0, motion while it is held
 // moves it, the release ends it; motion with the button up is nothing. Window coordinates (y
-// down) become design coordinates (y up) through the Director's frame mapping, so the no-border
-// crop and any window size are accounted for. Kept free of SDL so it can be driven in tests.
+// down) become drawable pixels, then frame pixels through the letterbox the frame is shown in,
+// then design coordinates (y up) through the Director's frame mapping, so the no-border crop
+// and any window size are accounted for. A press on the black bars touches nothing; a drag that
+// began on the frame follows the mouse out onto them. Kept free of SDL so it can be driven in
+// tests.
 #pragma once
 
+#include "engine/backend/sdl/Letterbox.h"
 #include "engine/core/Types.h"
 
 namespace qv::sdl {
@@ -12,9 +16,14 @@ class PointerInput {
 public:
     static constexpr int kTouchId = 0;
 
-    // Frame pixels per window unit on each axis: above 1 where the drawable is larger than the
-    // window (high-density displays). Values not above 0 are ignored.
-    void setWindowToFrameScale(float sx, float sy);
+    // Drawable pixels per window unit on each axis: above 1 where the drawable is larger than
+    // the window (high-density displays). Values not above 0 (or not finite) are ignored.
+    void setWindowToOutputScale(float sx, float sy);
+    // Where the frame is drawn in the drawable; the identity box until set.
+    void setLetterbox(const Letterbox& box) {
+        box_ = box;
+        boxSet_ = true;
+    }
 
     void buttonDown(float windowX, float windowY);
     void motion(float windowX, float windowY);
@@ -25,10 +34,16 @@ public:
 
     // Where a window point lands in design space.
     Vec2 toDesign(float windowX, float windowY) const;
+    // Whether a window point is on the drawn frame rather than on a bar; true without a box.
+    bool onFrame(float windowX, float windowY) const;
 
 private:
+    Vec2 toOutput(float windowX, float windowY) const;
+
     float scaleX_ = 1.f;
     float scaleY_ = 1.f;
+    Letterbox box_;
+    bool boxSet_ = false;
     bool down_ = false;
     Vec2 last_;
 };

@@ -1,10 +1,11 @@
 // The mouse as touch 0: phases, and window points mapped to design points through the
-// no-border crop, y flipped.
+// letterbox of a resized window and the no-border crop, y flipped.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/PointerInput.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/core/EventDispatcher.h"
@@ -80,9 +81,37 @@ TEST_F(PointerInputTest, WindowPointsLandOnDesignPointsThroughTheNoBorderCrop) {
 
 TEST_F(PointerInputTest, HighDensityDrawableScalesWindowPoints) {
     director->setFrameSize(750, 1334);
-    pointer.setWindowToFrameScale(2.f, 2.f);  // a 375 x 667 window over a 750 x 1334 drawable
+    pointer.setWindowToOutputScale(2.f, 2.f);  // a 375 x 667 window over a 750 x 1334 drawable
     pointer.buttonDown(187.5f, 333.5f);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_NEAR(points[0].x, 375.f, 0.01f);
     EXPECT_NEAR(points[0].y, 667.f, 0.01f);
+}
+
+TEST_F(PointerInputTest, ResizedHighDensityWindowMapsThroughTheLetterbox) {
+    // Opened at 375 x 667 on a 2x display, then resized to 600 x 800 (a 1200 x 1600 drawable):
+    // the frame stays 750 x 1334, shown 900 x 1600 between 150-pixel bars.
+    director->setFrameSize(750, 1334);
+    const sdl::Letterbox box = sdl::fitLetterbox(Size(750, 1334), Size(1200, 1600));
+    pointer.setWindowToOutputScale(2.f, 2.f);
+    pointer.setLetterbox(box);
+
+    const Vec2 centre = box.toOutput(Vec2(375, 667));
+    pointer.buttonDown(centre.x / 2.f, centre.y / 2.f);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].x, 375.f, 0.01f);
+    EXPECT_NEAR(points[0].y, 667.f, 0.01f);
+
+    // A drag begun on the frame follows the mouse out over the bar; its release ends it there.
+    pointer.motion(10.f, 400.f);
+    pointer.buttonUp(10.f, 400.f);
+    ASSERT_EQ(seen, (std::vector<std::string>{"began 0", "moved 0", "ended 0"}));
+    EXPECT_LT(points.back().x, 0.f);
+
+    // A press on a bar, where nothing is drawn, touches nothing.
+    pointer.buttonDown(10.f, 400.f);
+    pointer.motion(300.f, 400.f);
+    pointer.buttonUp(300.f, 400.f);
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_FALSE(pointer.isDown());
 }
