@@ -96,6 +96,20 @@ void BM_BareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMicrosecond);
 
+// The same bytes parsed the way the game must parse them: iteratively, so that deep nesting in
+// a file cannot overflow the stack. The difference to BM_BareParse is the price of that safety.
+void BM_BareParseIterative(benchmark::State& state) {
+    const auto& bytes = fixture().bytes;
+    for (auto _ : state) {
+        for (const auto& text : bytes) {
+            rapidjson::Document doc;
+            doc.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag>(text.data(), text.size());
+            benchmark::DoNotOptimize(doc.MemberCount());
+        }
+    }
+}
+BENCHMARK(BM_BareParseIterative)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's time per iteration so the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -117,8 +131,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto a = reporter.times.find("BM_MgrChapterStartup");
     const auto b = reporter.times.find("BM_BareParse");
+    const auto c = reporter.times.find("BM_BareParseIterative");
     if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
         std::printf("start-up / bare parse: %.2fx (target at most 1.5x)\n", a->second / b->second);
+    if (a != reporter.times.end() && c != reporter.times.end() && c->second > 0)
+        std::printf("start-up / bare iterative parse: %.2fx\n", a->second / c->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -75,13 +74,20 @@ bool FileUtils::readFile(const std::string& name, std::string& out) const {
         QV_LOG("FileUtils: cannot open %s", path.c_str());
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
+    // One read into a string of the file's size: level files are parsed at every start.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
         QV_LOG("FileUtils: read error in %s", path.c_str());
         return false;
     }
-    out = ss.str();
+    out.resize(static_cast<size_t>(size));
+    if (size > 0 && !in.read(out.data(), size)) {
+        QV_LOG("FileUtils: read error in %s", path.c_str());
+        out.clear();
+        return false;
+    }
     return true;
 }
 
