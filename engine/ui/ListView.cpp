@@ -216,7 +216,7 @@ void ListView::removeAllChildrenWithCleanup(bool cleanup) {
     doLayout();
 }
 
-void ListView::handle(TouchEventType type, Widget* sender, Touch* touch) {
+void ListView::handleDrag(TouchEventType type, Widget* sender, Touch* touch) {
     switch (type) {
         case TouchEventType::Began:
             if (tracker_.begin(touch, offset_)) stopAnimation();
@@ -233,32 +233,6 @@ void ListView::handle(TouchEventType type, Widget* sender, Touch* touch) {
             if (type != TouchEventType::Moved) tracker_.end();
             break;
     }
-}
-
-bool ListView::onTouchBegan(Touch* touch, Event* event) {
-    if (!Layout::onTouchBegan(touch, event)) return false;
-    handle(TouchEventType::Began, this, touch);
-    return true;
-}
-
-void ListView::onTouchMoved(Touch* touch, Event* event) {
-    Layout::onTouchMoved(touch, event);
-    handle(TouchEventType::Moved, this, touch);
-}
-
-void ListView::onTouchEnded(Touch* touch, Event* event) {
-    Layout::onTouchEnded(touch, event);
-    handle(TouchEventType::Ended, this, touch);
-}
-
-void ListView::onTouchCancelled(Touch* touch, Event* event) {
-    Layout::onTouchCancelled(touch, event);
-    handle(TouchEventType::Canceled, this, touch);
-}
-
-void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    handle(type, sender, touch);
-    Layout::interceptTouchEvent(type, sender, touch);
 }
 
 }  // namespace qv::ui

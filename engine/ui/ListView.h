@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/DragLayout.h"
 #include "engine/ui/ScrollTracker.h"
 
 namespace qv::ui {
 
-class ListView : public Layout {
+class ListView : public DragLayout {
 public:
     enum class Gravity { Left, Right, CenterHorizontal };
 
@@ -58,13 +58,8 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
-    bool onTouchBegan(Touch* touch, Event* event) override;
-    void onTouchMoved(Touch* touch, Event* event) override;
-    void onTouchEnded(Touch* touch, Event* event) override;
-    void onTouchCancelled(Touch* touch, Event* event) override;
-    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
-
 protected:
+    void handleDrag(TouchEventType type, Widget* sender, Touch* touch) override;
     // Children added to the list become items.
     void doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
                     bool setName) override;
@@ -74,7 +69,6 @@ private:
     void setOffset(float offset);
     void stopAnimation();
     void prune() const;
-    void handle(TouchEventType type, Widget* sender, Touch* touch);
 
     RefPtr<Layout> inner_;  // a child, held too so emptying the view cannot free it
     mutable std::vector<RefPtr<Widget>> items_;

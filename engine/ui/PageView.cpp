@@ -175,7 +175,7 @@ void PageView::removeAllChildrenWithCleanup(bool cleanup) {
     layoutPages();
 }
 
-void PageView::handle(TouchEventType type, Widget* sender, Touch* touch) {
+void PageView::handleDrag(TouchEventType type, Widget* sender, Touch* touch) {
     switch (type) {
         case TouchEventType::Began:
             if (tracker_.begin(touch, offset_)) stopAnimation();
@@ -201,32 +201,6 @@ void PageView::handle(TouchEventType type, Widget* sender, Touch* touch) {
             break;
         }
     }
-}
-
-bool PageView::onTouchBegan(Touch* touch, Event* event) {
-    if (!Layout::onTouchBegan(touch, event)) return false;
-    handle(TouchEventType::Began, this, touch);
-    return true;
-}
-
-void PageView::onTouchMoved(Touch* touch, Event* event) {
-    Layout::onTouchMoved(touch, event);
-    handle(TouchEventType::Moved, this, touch);
-}
-
-void PageView::onTouchEnded(Touch* touch, Event* event) {
-    Layout::onTouchEnded(touch, event);
-    handle(TouchEventType::Ended, this, touch);
-}
-
-void PageView::onTouchCancelled(Touch* touch, Event* event) {
-    Layout::onTouchCancelled(touch, event);
-    handle(TouchEventType::Canceled, this, touch);
-}
-
-void PageView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    handle(type, sender, touch);
-    Layout::interceptTouchEvent(type, sender, touch);
 }
 
 }  // namespace qv::ui

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/DragLayout.h"
 #include "engine/ui/ScrollTracker.h"
 
 namespace qv::ui {
 
-class PageView : public Layout {
+class PageView : public DragLayout {
 public:
     enum class EventType { TURNING };
     using Callback = std::function<void(Ref* sender, EventType type)>;
@@ -45,13 +45,8 @@ public:
     void setContentSize(const Size& size) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
-    bool onTouchBegan(Touch* touch, Event* event) override;
-    void onTouchMoved(Touch* touch, Event* event) override;
-    void onTouchEnded(Touch* touch, Event* event) override;
-    void onTouchCancelled(Touch* touch, Event* event) override;
-    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
-
 protected:
+    void handleDrag(TouchEventType type, Widget* sender, Touch* touch) override;
     // Widgets added to the page view become pages.
     void doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
                     bool setName) override;
@@ -63,7 +58,6 @@ private:
     void setOffset(float offset);
     void animateTo(size_t index);
     void stopAnimation();
-    void handle(TouchEventType type, Widget* sender, Touch* touch);
 
     RefPtr<Layout> inner_;  // a child, held too so emptying the view cannot free it
     mutable std::vector<RefPtr<Widget>> pages_;
