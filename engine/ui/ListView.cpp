@@ -16,31 +16,9 @@ Size scaledSize(const Node* n) {
 
 ListView* ListView::create() { return createAutoreleased<ListView>(); }
 
-bool ListView::init() {
-    if (!Layout::init()) return false;
-    setClippingEnabled(true);
-    inner_ = Layout::create();
-    if (!inner_) return false;
-    Layout::doAddChild(inner_.get(), 0, INVALID_TAG, std::string(), false, false);
-    setTouchEnabled(true);
-    return true;
-}
-
-void ListView::doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
-                          bool setName) {
-    if (!inner_ || child == inner_.get()) {
-        Layout::doAddChild(child, localZOrder, tag, name, setTag, setName);
-        return;
-    }
-    if (!child) return;
-    if (setTag) child->setTag(tag);
-    if (setName) child->setName(name);
-    if (auto* w = dynamic_cast<Widget*>(child)) {
-        pushBackCustomItem(w);
-        if (localZOrder != 0) w->setLocalZOrder(localZOrder);
-    } else {
-        inner_->addChild(child, localZOrder);
-    }
+void ListView::adoptWidget(Widget* widget, int localZOrder) {
+    pushBackCustomItem(widget);
+    if (localZOrder != 0) widget->setLocalZOrder(localZOrder);
 }
 
 void ListView::prune() const {

@@ -18,7 +18,6 @@ public:
 
     ListView() = default;  // use create()
     static ListView* create();
-    bool init() override;
 
     void pushBackCustomItem(Widget* item);
     void insertCustomItem(Widget* item, size_t index);
@@ -36,7 +35,6 @@ public:
     float getItemsMargin() const { return margin_; }
     void setGravity(Gravity gravity);
 
-    Layout* getInnerContainer() const { return inner_.get(); }
     Size getInnerContainerSize() const;
     // Re-stacks the items (after an item changed its size).
     void doLayout();
@@ -60,9 +58,7 @@ public:
 
 protected:
     void handleDrag(TouchEventType type, Widget* sender, Touch* touch) override;
-    // Children added to the list become items.
-    void doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
-                    bool setName) override;
+    void adoptWidget(Widget* widget, int localZOrder) override;
 
 private:
     float maxOffset() const;
@@ -70,7 +66,6 @@ private:
     void stopAnimation();
     void prune() const;
 
-    RefPtr<Layout> inner_;  // a child, held too so emptying the view cannot free it
     mutable std::vector<RefPtr<Widget>> items_;
     float margin_ = 0.f;
     Gravity gravity_ = Gravity::Left;

@@ -11,28 +11,7 @@ const char* const kScrollKey = "qv.pageview.scroll";
 
 PageView* PageView::create() { return createAutoreleased<PageView>(); }
 
-bool PageView::init() {
-    if (!Layout::init()) return false;
-    setClippingEnabled(true);
-    inner_ = Layout::create();
-    if (!inner_) return false;
-    Layout::doAddChild(inner_.get(), 0, INVALID_TAG, std::string(), false, false);
-    setTouchEnabled(true);
-    return true;
-}
-
-void PageView::doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
-                          bool setName) {
-    if (!inner_ || child == inner_.get()) {
-        Layout::doAddChild(child, localZOrder, tag, name, setTag, setName);
-        return;
-    }
-    if (!child) return;
-    if (setTag) child->setTag(tag);
-    if (setName) child->setName(name);
-    if (auto* w = dynamic_cast<Widget*>(child)) addPage(w);
-    else inner_->addChild(child, localZOrder);
-}
+void PageView::adoptWidget(Widget* widget, int /*localZOrder*/) { addPage(widget); }
 
 void PageView::prune() const {
     pages_.erase(std::remove_if(pages_.begin(), pages_.end(),

@@ -22,7 +22,6 @@ public:
 
     PageView() = default;  // use create()
     static PageView* create();
-    bool init() override;
 
     void addPage(Widget* page) { insertPage(page, pages_.size()); }
     void insertPage(Widget* page, size_t index);
@@ -41,15 +40,12 @@ public:
 
     void addEventListener(Callback callback) { callback_ = std::move(callback); }
 
-    Layout* getInnerContainer() const { return inner_.get(); }
     void setContentSize(const Size& size) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
 protected:
     void handleDrag(TouchEventType type, Widget* sender, Touch* touch) override;
-    // Widgets added to the page view become pages.
-    void doAddChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
-                    bool setName) override;
+    void adoptWidget(Widget* widget, int localZOrder) override;
 
 private:
     void prune() const;
@@ -59,7 +55,6 @@ private:
     void animateTo(size_t index);
     void stopAnimation();
 
-    RefPtr<Layout> inner_;  // a child, held too so emptying the view cannot free it
     mutable std::vector<RefPtr<Widget>> pages_;
     size_t current_ = 0;
     float offset_ = 0.f;  // scrolled right, in design units
