@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/QuietAudioLibrary.h"
 #include "app/runner/GameSession.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/Options.h"
@@ -45,6 +46,8 @@ int runWindowed(const runner::AppOptions& options) {
         app.applicationWillEnterForeground();
         onCloseStartAppAd(static_cast<long long>(qv::Clock::get().nowSeconds() - leftAt));
     };
+    // The window opens the audio output; what the sound library says of it is noise too.
+    if (options.quiet) frontend::quietAudioLibrary();
     qv::sdl::DesktopWindow desktop;
     if (!desktop.open(window)) {
         std::cerr << "quorvel: no window could be opened; try --headless --script scripts/demo.txt\n";

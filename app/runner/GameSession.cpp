@@ -65,6 +65,11 @@ bool GameSession::prepare(const AppOptions& options, bool headless, std::vector<
         errors.push_back("the data directory \"" + dataDir_ + "\" cannot be made: " + ec.message());
         return false;
     }
+    std::string lockError;
+    if (!lock_.acquire(dataDir_, lockError)) {
+        errors.push_back(lockError);
+        return false;
+    }
 
     auto& files = qv::FileUtils::getInstance();
     savedSearchPaths_ = files.getSearchPaths();
@@ -140,6 +145,7 @@ void GameSession::close() {
     GameSettings::setActive(GameSettings{});
     resetBridgeState();
     qv::FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
+    lock_.release();
 }
 
 }  // namespace runner
