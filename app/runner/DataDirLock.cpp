@@ -26,9 +26,9 @@ bool DataDirLock::acquire(const std::string& dir, std::string& error) {
     if (rc != 0) {
         const int why = errno;
         ::close(fd);
-        error = why == EWOULDBLOCK
-                    ? "the data directory \"" + dir + "\" is in use by another game; close it or give another --data-dir"
-                    : "the data directory \"" + dir + "\" cannot be locked: " + std::strerror(why);
+        error = "the data directory \"" + dir + "\" " +
+                (why == EWOULDBLOCK ? std::string("is in use by another game")
+                                    : std::string("cannot be locked: ") + std::strerror(why));
         return false;
     }
     fd_ = fd;

@@ -62,7 +62,8 @@ protected:
         std::filesystem::create_directories(assets_.path() + "/config");
         std::ofstream(assets_.file("config/Level1.json")) << kLevels;
         std::vector<Look>* j = &journal;
-        ScreenFactory::setOverride(kLayerGame, [j]() -> BaseFrame* { return qv::createAutoreleased<LookedAtGameLayer>(j); });
+        ScreenFactory::setOverride(kLayerGame,
+                                   [j]() -> BaseFrame* { return qv::createAutoreleased<LookedAtGameLayer>(j); });
     }
     runner::AppOptions ownLevels(std::vector<std::string> sets) const {
         runner::AppOptions o = options(std::move(sets));
@@ -124,7 +125,8 @@ TEST_F(RunnerCommands, ACellTheBoardDoesNotHaveStopsTheRun) {
     };
     for (const Case& c : offBoard) {
         journal.clear();
-        ScenarioRun r = run(std::string("wait 2.5\nplay 1 3\nwait 0.5\nstate\n") + c.line + "\nstate\n", ownLevels(kPlayer));
+        const std::string script = std::string("wait 2.5\nplay 1 3\nwait 0.5\nstate\n") + c.line + "\nstate\n";
+        ScenarioRun r = run(script, ownLevels(kPlayer));
         EXPECT_EQ(r.code, 1) << c.line;
         EXPECT_NE(r.err.find(std::string("test.txt:5: ") + c.named + " of the board on the front screen"),
                   std::string::npos)
