@@ -82,6 +82,8 @@ public:
 
 private:
     void buildExitDialog();
+    // Lifts the exit dialog above every dialog on the running scene, or puts it back in this layer.
+    void raiseExitDialog(bool raised);
     // The registered screen for the name when it is visible, else null.
     BaseFrame* visibleScreen(RegisterLayerName name) const;
 

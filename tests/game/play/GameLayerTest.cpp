@@ -186,6 +186,83 @@ TEST_F(PlayScreen, ALevelIsPlayedByTouchesWithACutAndDiagonalsToTheWinAndTheResu
     EXPECT_TRUE(logged("=============周期函数===关卡玩法游戏内界面:onLeft"));
 }
 
+TEST_F(PlayScreen, TheWinStopsTheClockAndTheCountdownAndTheResultIsGradedOnTheSolveTime) {
+    start(false);
+    GameLayer* g = play(1, 1);
+    seconds(39.6f);
+    EXPECT_EQ(g->getClockSeconds(), 39);
+    const int endSounds = sounds("sound/1002.wav");
+    const float bar = g->getCountdownBar()->getPercentage();
+    down(at(0, 0));
+    for (const auto& p : std::vector<qv::Vec2>{{1, 0}, {2, 0}, {2, 1}, {2, 2}}) move(at(p.x, p.y));
+    up(at(2, 2));
+    ASSERT_EQ(g->getState(), BoardModel::kStateWon);
+
+    // Past the first stage's end at 40 s, still in the wait before the result.
+    seconds(0.45f);
+    EXPECT_EQ(g->getClockSeconds(), 39);
+    EXPECT_EQ(textOf(g->findWidget("time_num")), "00:39");
+    EXPECT_EQ(sounds("sound/1002.wav"), endSounds);
+    EXPECT_FLOAT_EQ(g->getCountdownBar()->getPercentage(), bar);
+    EXPECT_TRUE(entries("result:resetView ").empty());
+    seconds(0.1f);
+    EXPECT_EQ(entries("result:resetView "), (std::vector<std::string>{"result:resetView 1 1 39"}));
+
+    // The next level's clock and countdown start afresh.
+    g = play(1, 2);
+    seconds(2.f);
+    EXPECT_EQ(g->getClockSeconds(), 2);
+    EXPECT_NEAR(g->getCountdownBar()->getPercentage(), 95.f, 1.f);
+}
+
+TEST_F(PlayScreen, GoingHomeDuringTheWaitAfterAWinOpensNoResult) {
+    start(false);
+    GameLayer* g = play(1, 1);
+    for (const auto& p : std::vector<qv::Vec2>{{1, 0}, {2, 0}, {2, 1}, {2, 2}}) touchCell(p.x, p.y);
+    ASSERT_EQ(g->getState(), BoardModel::kStateWon);
+    seconds(0.2f);
+    journal.clear();
+    press(g->getButton(GameLayer::kBtnHome));
+    ASSERT_EQ(GameScene::getSharedLayer()->getFrontScreenName(), kLayerMain);
+    seconds(1.f);
+    EXPECT_TRUE(entries("result:").empty());
+    EXPECT_EQ(GameScene::getSharedLayer()->getFrontScreenName(), kLayerMain);
+
+    // A level played after that wins to its result as usual.
+    g = play(1, 1);
+    for (const auto& p : std::vector<qv::Vec2>{{1, 0}, {2, 0}, {2, 1}, {2, 2}}) touchCell(p.x, p.y);
+    seconds(0.6f);
+    EXPECT_EQ(entries("result:resetView "), (std::vector<std::string>{"result:resetView 1 1 0"}));
+}
+
+TEST_F(PlayScreen, ANewLevelFacesTheCatsHeadStraightAgain) {
+    enum class Left { LaidOutAgainInPlay, GoneHome, Won };
+    struct Case {
+        const char* how;
+        Left left;
+    };
+    start(false);
+    for (const Case& c : {Case{"laid out again while in play", Left::LaidOutAgainInPlay},
+                          Case{"gone home", Left::GoneHome}, Case{"won", Left::Won}}) {
+        SCOPED_TRACE(c.how);
+        GameLayer* g = play(1, 4);  // a row to the right, then up
+        for (const auto& p : std::vector<qv::Vec2>{{1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}}) {
+            if (c.left != Left::Won && p == qv::Vec2(3, 1)) break;
+            touchCell(p.x, p.y);
+        }
+        seconds(1.f);
+        ASSERT_NE(g->getBoard().head(), nullptr);
+        ASSERT_NE(g->getCatHeadRotation(), 0.f);
+        if (c.left == Left::GoneHome) press(g->getButton(GameLayer::kBtnHome));
+        g = play(1, 2);
+        EXPECT_FLOAT_EQ(g->getCatHeadRotation(), 0.f);
+        seconds(1.f);
+        EXPECT_FLOAT_EQ(g->getCatHeadRotation(), 0.f);
+        EXPECT_EQ(g->getBoard().head()->getPosition(), at(0, 0));
+        EXPECT_EQ(path(g), (std::vector<qv::Vec2>{{0, 0}}));
+    }
+}
+
 TEST_F(PlayScreen, HintsRevealFourStepsAtATimeAndStayWhileThePathFollowsThem) {
     start(false);
     GameLayer* g = play(1, 3);  // 20 cells
