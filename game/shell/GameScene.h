@@ -1,10 +1,11 @@
 // The one layer of the one scene the game runs. Every screen is a child of it, made on first
 // use through ScreenFactory, kept in the registry under its RegisterLayerName and never
 // destroyed; moving between screens only changes which one is in front (resetView) and which
-// have been left (onLeft). It also owns the loading screen while that is up, the exit dialog and
-// the back key, preloads shared sounds and atlases, and is where advertisement results and the
-// return to the foreground land (through AdResultReceiver, found by the bridge as the running
-// scene's child "mainGameLayer").
+// have been left (onLeft). It also owns the loading screen while that is up, the exit dialog
+// (lifted onto the running scene above every dialog while it is up) and the back key, preloads
+// shared sounds and atlases, and is where advertisement results and the return to the
+// foreground land (through AdResultReceiver, found by the bridge as the running scene's child
+// "mainGameLayer").
 #pragma once
 
 #include <map>
