@@ -199,8 +199,10 @@ bool BoardModel::onTipPass() {
     const int old = hintCount_;
     hintCount_ = old + 1;
     const std::size_t n = map_.size();
-    const long long wanted = static_cast<long long>(kStepsPerHint) * std::max(old, 0) + 5;
-    const std::size_t reveal = static_cast<std::size_t>(std::min<long long>(wanted, static_cast<long long>(n)));
+    // Solution points the earlier hints reached (the start and four steps each), then this one's.
+    const long long before = static_cast<long long>(kStepsPerHint) * std::max(old, 0) + 1;
+    const auto reveal =
+        static_cast<std::size_t>(std::min<long long>(before + kStepsPerHint, static_cast<long long>(n)));
 
     // The floors under the body grow back, the one under the head first.
     for (std::size_t k = 0; k + 1 < path_.size(); ++k) {
@@ -227,7 +229,7 @@ bool BoardModel::onTipPass() {
 
     // Once the whole solution is on the board a further hint gives nothing and is not counted.
     bool counts = true;
-    if (wanted - 4 >= static_cast<long long>(n) && shown) {
+    if (before >= static_cast<long long>(n) && shown) {
         hintCount_ = old;
         counts = false;
     }

@@ -1,7 +1,9 @@
 // The puzzle board both play screens share: the level's map, one model cell per map point, the
-// cat's path from tail to head, and the rules that touches apply to them. It knows nothing of
-// nodes or the engine; it reports every visible consequence, in the order the rules give, through
-// BoardHooks, which the play screen implements with its cells, body renderer, head and tail.
+// cat's path from tail to head, the rules that touches apply to them, and the hint rules (what a
+// hint reveals, when it counts and is charged, when the cat starts over; the map is the
+// solution). It knows nothing of nodes, the engine or the player record; it reports every
+// visible consequence, in the order the rules give, through BoardHooks, which the play screen
+// implements with its cells, body renderer, head and tail, and with the player record's payment.
 //
 // Touch locations are in the play screen's coordinates, the same space the cells are placed in
 // (MapLogicAxisToPixelPoint of their grid points).
@@ -112,6 +114,8 @@ public:
     bool touchBegan(const qv::Vec2& at);
     void touchMoved(const qv::Vec2& at);
     void touchEnded();
+    // A touch lost without an end (the app went to the background): the next-step marks go.
+    void touchCancelled();
 
     int getState() const { return state_; }
     // The match screen ends a level from outside (the opponent finished first).
@@ -125,15 +129,12 @@ public:
     int getStartIndex() const { return cells_.empty() ? -1 : 0; }
     float getCellScale() const { return scale_; }
 
-    // Touch lost without an end (the app went to the background): the next-step marks go.
-    void touchCancelled();
-
     // ---- hints: the level's map is the solution; each hint shows the next steps as arrows
     // The hint button, let through by the screen. payable: the player record can pay for a hint
     // now. Without a payment a video is asked for (onHintVideoWanted) and nothing is shown;
     // with one the next hint is shown and, when it counts, charged (onHintCharged).
     void requestTip(bool payable);
-    // Shows the next four steps of the solution (the first hint five cells from the start),
+    // Shows the next four steps of the solution (arrows on cells 1 to 4 for the first hint),
     // putting the cat back on the start unless it still follows a shown hint. Returns whether
     // the hint counts; one asked for while the whole solution is shown does not. Charges nothing
     // (a video hint comes here directly).

@@ -39,7 +39,9 @@ struct Recorder : BoardHooks {
     void onHintArrowDue(std::size_t cell, float angle, float delay) override {
         calls.push_back(fmt("arrow %.0f %.0f", cell, angle) + fmt(" %.1f", delay));
     }
-    void onHintArrowShown(std::size_t cell, float angle) override { calls.push_back(fmt("arrowNow %.0f %.0f", cell, angle)); }
+    void onHintArrowShown(std::size_t cell, float angle) override {
+        calls.push_back(fmt("arrowNow %.0f %.0f", cell, angle));
+    }
     void onHintCharged() override { calls.push_back("charged"); }
     void onHintVideoWanted() override { calls.push_back("video"); }
 
@@ -47,6 +49,10 @@ struct Recorder : BoardHooks {
 };
 
 using Calls = std::vector<std::string>;
+
+long arrowsDue(const Calls& calls) {
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("arrow ", 0) == 0; });
+}
 
 std::vector<qv::Vec2> row(int n) {
     std::vector<qv::Vec2> m;
@@ -526,7 +532,7 @@ TEST_F(Board, LeavingTheSolutionWithdrawsTheHintAndTheNextOneStartsOver) {
     rec.take();
     ASSERT_TRUE(model.onTipPass());
     const Calls calls = rec.take();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("arrow ", 0) == 0; }), 8);
+    EXPECT_EQ(arrowsDue(calls), 8);
     EXPECT_EQ(calls[2], "arrow 1 90 0.0");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "recovered"), calls.end());
     EXPECT_EQ(model.getPath().size(), 1u);
@@ -554,7 +560,7 @@ TEST_F(Board, HintsPastTheWholeSolutionAreNotCounted) {
     EXPECT_FALSE(model.onTipPass());
     EXPECT_EQ(model.getHintCount(), 2);
     const Calls calls = rec.take();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("arrow", 0) == 0; }), 0);
+    EXPECT_EQ(arrowsDue(calls), 0);
 
     // Once the arrows are gone the same hint counts again.
     model.setHintDisplayed(false);
