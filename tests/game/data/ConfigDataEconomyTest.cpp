@@ -216,14 +216,7 @@ TEST_F(ConfigDataEconomy, HintsLeftShownAndPriced) {
 // As the play screen uses a hint: a banked one if any, else one of today's, charged from the 5th.
 TEST_F(ConfigDataEconomy, UsingHintsChargesFromTheFifthOfTheDay) {
     ConfigData& d = data();
-    auto useHint = [&] {
-        if (d.getGainTipTimes() < 1) {
-            d.saveToLocalUseTipTimes(1, true);
-            d.setTipCoinCatCost();
-        } else {
-            d.saveToLocalLeftTimes(-1, true);
-        }
-    };
+    auto useHint = [&] { d.payForHint(); };
     d.saveToLocalCoinCat(250, false);
     for (int i = 0; i < 4; ++i) useHint();
     EXPECT_EQ(d.getCoinCat(), 250);
