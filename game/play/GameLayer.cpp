@@ -350,11 +350,7 @@ void GameLayer::onClickBtnVideo(qv::Ref* sender) {
     const int tag = node ? node->getTag() : -1;
     if (tag == kBtnTip) {
         if (tutorial_) return;
-        if (data->getTipLeftTimes() >= 1) {
-            if (onTipPass()) onTipCost();
-            return;
-        }
-        board_.askHintVideo(btnTip_, node, kHintReceiver);
+        board_.pressTip(btnTip_, node, kHintReceiver);
     } else if (tag == kBtnVideo) {
         board_.askHintVideo(btnVideo_, node, kHintReceiver);
     }
@@ -378,10 +374,9 @@ void GameLayer::onAdmob(const int& kind, const int& /*result*/) {
     }
 }
 
-void GameLayer::updateOnlieProfit() {
-    board_.model().setHintCount(0);
-    board_.refreshCounters();
-}
+// Only the counters: the hint count belongs to the level, and while arrows are shown it is what
+// withdraws them once the path leaves the solution.
+void GameLayer::updateOnlieProfit() { board_.refreshCounters(); }
 
 void GameLayer::onRewardEffect(const ConfigData::_BoxRewardMain& reward, const qv::Vec2& from, const qv::Vec2& /*to*/) {
     if (reward.type == -1 || reward.type == 1 || reward.coinNum < 1) return;

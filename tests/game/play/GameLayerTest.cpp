@@ -15,6 +15,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/ConfigData.h"
 #include "game/play/AroundTools.h"
 #include "game/play/NewComer.h"
 #include "game/play/RectFillPath.h"
@@ -311,6 +312,48 @@ TEST_F(PlayScreen, AHintPastTheWholeSolutionIsNotCounted) {
     EXPECT_EQ(hintedCells(g), 6);
     EXPECT_FALSE(g->onTipPass());
     EXPECT_EQ(g->getBoardModel()->getHintCount(), 2);
+}
+
+// The online rewards refresh the counters while a hint is shown: the hint stays the level's, so
+// leaving the solution still takes the arrows away and the next hint reveals more.
+TEST_F(PlayScreen, ACountersRefreshKeepsTheShownHintWithdrawable) {
+    start(false);
+    GameLayer* g = play(1, 3);  // 20 cells
+    qv::Node* tip = g->getButton(GameLayer::kBtnTip);
+    press(tip);
+    seconds(2.f);
+    ASSERT_EQ(hintedCells(g), 4);
+    ConfigData::getInstance()->saveToLocalCoinCat(300, false);
+    GameScene::getSharedLayer()->updateAddNumData();
+    EXPECT_EQ(textOf(g->findWidget("cat_num")), "300");  // the refresh reached the screen
+    EXPECT_EQ(g->getBoardModel()->getHintCount(), 1);
+
+    touchCell(0, 1);  // off the solution
+    EXPECT_EQ(hintedCells(g), 0);
+    EXPECT_FALSE(g->getBoardModel()->isHintDisplayed());
+    press(tip);  // the second hint: the cat starts over under eight arrows
+    EXPECT_EQ(path(g).size(), 1u);
+    seconds(3.5f);
+    EXPECT_EQ(hintedCells(g), 8);
+    EXPECT_EQ(store().getIntegerForKey("use_tip_times", -1), 2);
+}
+
+// Going to the background loses the touch without an end: the markers it showed go with it.
+TEST_F(PlayScreen, ATouchCancelledByTheBackgroundClearsTheNextStepMarks) {
+    start(false);
+    GameLayer* g = play(1, 3);
+    const auto& cells = g->getBoard().cells();
+    down(at(2, 2));  // far from the head: its free neighbours are marked
+    ASSERT_TRUE(cells[1]->getNextMarker()->isVisible());
+    ASSERT_TRUE(cells[9]->getNextMarker()->isVisible());
+    dispatcher()->cancelAllTouches();  // what the host does on the way to the background
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_FALSE(cells[i]->isMarked()) << i;
+        EXPECT_FALSE(cells[i]->getNextMarker()->isVisible()) << i;
+        EXPECT_FALSE(g->getBoardModel()->getCells()[i].marked) << i;
+    }
+    touchCell(1, 0);  // play goes on as before
+    EXPECT_EQ(path(g).size(), 2u);
 }
 
 TEST_F(PlayScreen, HintsArePaidFromTheBankThenTheDaysFreeHintsThenCoins) {
