@@ -93,8 +93,8 @@ struct HttpClient::Impl {
 
     std::mutex mutex;  // guards everything below
     std::condition_variable idle;
-    size_t pending = 0;                 // sent, answer not posted yet
-    SteadyClock::time_point lastDeadline;  // the latest time a pending request must have ended by
+    size_t pending = 0;                    // sent, answer not posted yet
+    SteadyClock::time_point lastDeadline;  // by when every pending request must have ended
     std::deque<Queued> queued;
     std::thread worker;
     bool stopping = false;

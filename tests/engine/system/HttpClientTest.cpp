@@ -249,7 +249,8 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWhenTheRequestAsks) {
     LoopbackHttpServer elsewhere;
     ASSERT_TRUE(elsewhere.ok());
     elsewhere.respond("/login.php", {200, "elsewhere", {}, 0ms, false, false});
-    server.respond("/login.php", {307, "", {{"Location", elsewhere.url("/login.php?from=redirect")}}, 0ms, false, false});
+    server.respond("/login.php",
+                   {307, "", {{"Location", elsewhere.url("/login.php?from=redirect")}}, 0ms, false, false});
 
     std::optional<HttpResponse> got;
     auto r = request(HttpRequest::Type::Post, server.url("/login.php"), "OnOppoInfo", &got);
