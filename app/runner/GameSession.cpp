@@ -13,6 +13,7 @@
 #include "engine/skeleton/SkeletonFactory.h"
 #include "engine/system/AudioEngine.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/HttpClient.h"
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"
 #include "game/data/MgrChapter.h"
@@ -115,6 +116,8 @@ void GameSession::start() {
 void GameSession::close() {
     if (!prepared_) return;
     prepared_ = false;
+    // An answer still on its way belongs to this session; the next one must not get it.
+    qv::HttpClient::getInstance().cancelAll();
     // The scene goes first: its last moments may still ask the host.
     qv::Director::purge();
     qv::MainThreadQueue::shared().drain();
