@@ -25,9 +25,9 @@ protected:
         qv::Clock::set(clock_);
         startHost(HostOptions{});
     }
+    // The host stops first; the reset then drains its last answers.
     void TearDown() override {
         host_.reset();
-        qv::Clock::set(nullptr);
         BridgeFixture::TearDown();
     }
 
