@@ -15,7 +15,6 @@
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
 #include "game/platform/CrossSDK.h"
-#include "game/play/GameLayer.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/LoadingLayer.h"
@@ -252,7 +251,7 @@ void GameScene::jumpToLevelLayer(const int& chapter) {
 
 void GameScene::jumpToGameLayer(const unsigned& chapter, const unsigned& level) {
     ConfigData::getInstance()->preEnterGame(static_cast<int>(chapter), static_cast<int>(level));
-    GameLayer::setCellScaleFactor(level);
+    ScreenFactory::setCellScaleFactor(level);
     transitionView(kLayerGame);
     if (auto* play = roleOf<LevelPlayScreen>(getScreen(kLayerGame))) play->resetView(chapter, level);
 }

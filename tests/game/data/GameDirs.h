@@ -1,5 +1,7 @@
 // A throw-away asset root and writable directory per test, with the log captured, so the level
-// and path file code runs against real files without touching anything outside the test.
+// and path file code runs against real files without touching anything outside the test. The
+// base of every game fixture: the game's and the engine's process-wide state is reset before
+// and after each test (resetGameState), and the search paths go back to what they were.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +15,15 @@
 
 #include "engine/system/FileUtils.h"
 #include "game/data/MgrChapter.h"
+#include "game/shell/GameState.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 class GameDirs : public ::testing::Test {
 protected:
     void SetUp() override {
+        startSearchPaths_ = qv::FileUtils::getInstance().getSearchPaths();
+        resetGameState(startSearchPaths_);
         ASSERT_TRUE(tmp_.ok());
         root_ = tmp_.path();
         assets_ = root_ / "assets";
@@ -27,10 +32,9 @@ protected:
         auto& fu = qv::FileUtils::getInstance();
         fu.setSearchPaths({assets_.string()});
         fu.setWritablePath(writable_.string());
-        MgrChapter::destroyInstance();
     }
 
-    void TearDown() override { MgrChapter::destroyInstance(); }
+    void TearDown() override { resetGameState(startSearchPaths_); }
 
     static void writeText(const std::filesystem::path& p, const std::string& text) {
         std::filesystem::create_directories(p.parent_path());
@@ -82,6 +86,9 @@ protected:
     qvtest::TempDir tmp_;
     qvtest::LogCapture log_;
     std::filesystem::path root_, assets_, writable_;
+
+private:
+    std::vector<std::string> startSearchPaths_;
 };
 
 namespace qv {
