@@ -170,3 +170,20 @@ TEST_F(Cli, MatchTablesNeedsLevels) {
     EXPECT_EQ(run({"match-tables", "--levels", dir_.string(), "--out", dir_.string()}), kExitUsage);
     EXPECT_NE(err_.str().find("Level1.json: not found"), std::string::npos) << err_.str();
 }
+
+TEST_F(Cli, NoScreenCheckDropsOnlyTheCentringRuleNotTheBoardLimits) {
+    // The game refuses a board wider than 7 columns, so validate always does too.
+    const std::string wide = file("wide.json", R"({"1":[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0]]})");
+    const std::string offCentre = file("off.json", R"({"1":[[1,1],[2,1]]})");
+    EXPECT_EQ(run({"validate", "--no-screen-check", wide}), kExitProblem);
+    EXPECT_NE(out_.str().find("8 columns wide"), std::string::npos) << out_.str();
+    EXPECT_EQ(run({"validate", offCentre}), kExitProblem);
+    EXPECT_EQ(run({"validate", "--no-screen-check", offCentre}), kExitOk) << out_.str();
+}
+
+TEST_F(Cli, AFileOfMoreThan150LevelsIsRefused) {
+    std::vector<Level> levels(151, Level{{0, 0}, {1, 0}});
+    const std::string f = file("long.json", writeLevelFile(levels));
+    EXPECT_EQ(run({"validate", f}), kExitProblem);
+    EXPECT_NE(out_.str().find("151 levels; a path file holds 150"), std::string::npos) << out_.str();
+}
