@@ -58,8 +58,9 @@ protected:
     }
     std::string pathFileText(int n) const { return readText(writable_ / ("write" + std::to_string(n) + ".json")); }
 
-    // {"1":[[0,0],[1,0]], "2":[[0,0],[1,0],[2,0]], ...}: level k has k+1 cells along row 0,
-    // shifted by `shift` columns so files can be told apart.
+    // Level k has k+1 cells, a snake through the 7 columns from (0, shift) row by row, so a
+    // level stays inside the board limits up to 63 cells (k = 62 with no shift); a larger k
+    // makes a level the game refuses. `shift` moves the rows so files can be told apart.
     static std::string levelsJson(int count, int shift = 0) {
         std::string s = "{";
         for (int k = 1; k <= count; ++k) {
@@ -67,7 +68,9 @@ protected:
             s += "\"" + std::to_string(k) + "\":[";
             for (int c = 0; c <= k; ++c) {
                 if (c > 0) s += ",";
-                s += "[" + std::to_string(c + shift) + "," + std::to_string(k % 7) + "]";
+                const int row = c / 7;
+                const int col = row % 2 == 0 ? c % 7 : 6 - c % 7;
+                s += "[" + std::to_string(col) + "," + std::to_string(row + shift) + "]";
             }
             s += "]";
         }

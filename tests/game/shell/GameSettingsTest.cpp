@@ -114,3 +114,13 @@ TEST(GameSettings, DefaultDataDirFollowsXdg) {
 }
 
 }  // namespace
+
+// Found by the settings fuzz target: the recursive parser ran out of stack.
+TEST(GameSettings, DeeplyNestedFileIsAnErrorNotAStackOverflow) {
+    for (const std::string& text : {std::string(200000, '['), "{\"dataDir\":" + std::string(200000, '[')}) {
+        GameSettings s;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(GameSettings::fromText(text, "deep.json", s, errors));
+        EXPECT_TRUE(anyContains(errors, "deep.json: not JSON"));
+    }
+}
