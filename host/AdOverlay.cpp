@@ -18,6 +18,7 @@ AdOverlay* AdOverlay::show(const std::string& title, float seconds, Done done) {
     AdOverlay* overlay = qv::createAutoreleased<AdOverlay>(title, seconds, std::move(done));
     if (!overlay) return nullptr;
     scene->addChild(overlay, kZOrder, kName);
+    overlay->freeze_.freeze(scene, overlay);
     return overlay;
 }
 
@@ -75,6 +76,8 @@ void AdOverlay::onExit() {
 }
 
 void AdOverlay::finish(bool ranToEnd) {
+    // The game runs again before it hears how the advertisement went.
+    freeze_.thaw();
     if (!done_) return;
     Done done = std::move(done_);
     done_ = nullptr;

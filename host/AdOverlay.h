@@ -2,13 +2,15 @@
 // "Advertisement" and a countdown, on top of the running scene, that takes every touch while it
 // lasts. Time is the frame loop's, so headless runs and tests step it like any animation.
 // When the time is up it removes itself and reports true; taken away early (the scene was
-// replaced or torn down), it reports false. It reports exactly once.
+// replaced or torn down), it reports false. It reports exactly once. While it is up the rest
+// of the scene stands still (SceneFreeze), as a phone's game does under an advertisement.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "engine/nodes/LayerColor.h"
+#include "host/SceneFreeze.h"
 
 namespace qv {
 class Label;
@@ -41,6 +43,7 @@ private:
     float elapsed_ = 0.f;
     Done done_;
     qv::Label* countdown_ = nullptr;
+    SceneFreeze freeze_;
 };
 
 }  // namespace qvhost

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -23,6 +25,8 @@ namespace qvhost {
 namespace {
 
 constexpr const char* kString = "Ljava/lang/String;";
+// Slot 0 preloads the generic interstitial, reported as placement 1.
+constexpr int kGenericInterstitial = 1;
 
 std::string analyticsFile(const std::string& dataDir) {
     std::filesystem::path dir = dataDir.empty() ? qv::FileUtils::getInstance().getWritablePath() : dataDir;
@@ -64,6 +68,7 @@ struct DesktopHost::Core {
     AdOutcome outcome = AdOutcome::Complete;
     bool hold = false;
     std::vector<HostWorker::Task> held;
+    std::set<int> interstitialsLoaded;  // placements reported ready and not shown since
     HostState state;
     std::vector<std::string> methods;  // "name\x1fsignature" of what install() registered
     AnalyticsLog analytics;            // host thread only
@@ -101,7 +106,9 @@ void DesktopHost::install() {
 
     // Puts an advertisement on screen and answers with its result when it is over. Without a
     // running scene there is nothing to show it on and the answer goes at once.
-    auto presentAd = [](const std::shared_ptr<Core>& core, int fullResult, MakeAnswer makeAnswer) {
+    // interstitialSlot: the slot of an interstitial; none for a video.
+    auto presentAd = [](const std::shared_ptr<Core>& core, int fullResult, MakeAnswer makeAnswer,
+                        std::optional<int> interstitialSlot = std::nullopt) {
         AdOutcome outcome;
         {
             std::lock_guard<std::mutex> lock(core->mutex);
@@ -111,6 +118,19 @@ void DesktopHost::install() {
             QV_LOG("host: no advertisement to show");
             if (makeAnswer) core->answer(makeAnswer(0));
             return;
+        }
+        // A shown interstitial is used up: its placement is reported not ready (before the
+        // result) until it is loaded again. The slot's own placement when it was loaded, else
+        // the generic one.
+        if (interstitialSlot) {
+            const int slot = *interstitialSlot;
+            int placement = kGenericInterstitial;
+            {
+                std::lock_guard<std::mutex> lock(core->mutex);
+                if (slot > 0 && core->interstitialsLoaded.count(slot)) placement = slot;
+                core->interstitialsLoaded.erase(placement);
+            }
+            core->answer([placement] { onGoInteralVideoSccuss(placement, 1, false); });
         }
         std::weak_ptr<Core> weakCore = core;
         auto done = [weakCore, outcome, fullResult, makeAnswer](bool ranToEnd) {
@@ -155,21 +175,23 @@ void DesktopHost::install() {
     });
     add("invokeLoadInteralID", "(I)V", [](Core& c, const std::shared_ptr<Core>&, const qv::HostArgs& a) {
         const int slot = intArg(a, 0);
-        const int placement = slot == 0 ? 1 : slot;  // slot 0 is the generic interstitial
+        const int placement = slot == 0 ? kGenericInterstitial : slot;
         const bool filled = [&] {
             std::lock_guard<std::mutex> lock(c.mutex);
-            return c.outcome != AdOutcome::Fail;
+            if (c.outcome == AdOutcome::Fail) return false;
+            c.interstitialsLoaded.insert(placement);
+            return true;
         }();
         c.answer([=] { onGoInteralVideoSccuss(placement, 1, filled); });
         return qv::HostValue{};
     });
     add("onClickInternalVideo", "(I)V", [presentAd](Core&, const std::shared_ptr<Core>& self, const qv::HostArgs& a) {
         const int slot = intArg(a, 0);
-        presentAd(self, 1, [slot](int result) { return [=] { onGoInteralVideo(slot, result); }; });
+        presentAd(self, 1, [slot](int result) { return [=] { onGoInteralVideo(slot, result); }; }, slot);
         return qv::HostValue{};
     });
-    add("showInterAd", "(I)V", [presentAd](Core&, const std::shared_ptr<Core>& self, const qv::HostArgs&) {
-        presentAd(self, 1, nullptr);
+    add("showInterAd", "(I)V", [presentAd](Core&, const std::shared_ptr<Core>& self, const qv::HostArgs& a) {
+        presentAd(self, 1, nullptr, intArg(a, 0));
         return qv::HostValue{};
     });
     add("showBanner", "()V", [withState](Core& c, const std::shared_ptr<Core>&, const qv::HostArgs&) {

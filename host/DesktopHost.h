@@ -5,9 +5,12 @@
 //   rewarded videos, interstitials  an on-screen AdOverlay for a couple of seconds of frame
 //                                   time, then the result: video_result for a finished
 //                                   rewarded video, 1 for an interstitial, 0 when closed early
-//                                   or failed (see AdOutcome)
+//                                   or failed (see AdOutcome); the rest of the scene stands
+//                                   still meanwhile (SceneFreeze)
 //   preloads                        a readiness report for the slot: videos (slot, 1),
-//                                   interstitials (1, 1) for the generic slot 0, else (slot, 1)
+//                                   interstitials (1, 1) for the generic slot 0, else (slot, 1);
+//                                   a shown interstitial is reported not ready again (its own
+//                                   slot's placement when that was loaded, else (1, 1))
 //   logins                          answered at once from the settings (vivo user; OPPO token
 //                                   and ssoid, which are never logged)
 //   analytics                       JSON lines in <data dir>/analytics.jsonl

@@ -6,21 +6,13 @@
 #include "app/runner/StoreKeys.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/MainThreadQueue.h"
-#include "engine/core/Ref.h"
-#include "engine/nodes/SpriteFrameCache.h"
-#include "engine/nodes/TextureCache.h"
-#include "engine/skeleton/SkeletonFactory.h"
-#include "engine/system/AudioEngine.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/HttpClient.h"
 #include "engine/system/UserDefault.h"
-#include "game/data/ConfigData.h"
-#include "game/data/MgrChapter.h"
 #include "game/platform/CrossSDK.h"
-#include "game/screens/SkinUtils.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/GameSettings.h"
-#include "game/shell/Utils.h"
+#include "game/shell/GameState.h"
 #include "host/DesktopHost.h"
 
 #ifndef QV_SOURCE_ASSETS_DIR
@@ -31,19 +23,6 @@
 #endif
 
 namespace runner {
-
-namespace {
-
-void resetBridgeState() {
-    CrossSDK::_iRecieveMType = -1;
-    CrossSDK::_iRecieveSType = -1;
-    CrossSDK::iReciever = 0;
-    CrossSDK::_isShenzhenIp = false;
-    CrossSDK::_enableNativeAdForVivoNative = true;
-    CrossSDK::_nativeAdIntervalForVivoNative = 60;
-}
-
-}  // namespace
 
 std::vector<std::string> GameSession::shippedAssetDirs() { return {QV_SOURCE_ASSETS_DIR, QV_GENERATED_ASSETS_DIR}; }
 
@@ -101,7 +80,7 @@ bool GameSession::prepare(const AppOptions& options, bool headless, std::vector<
     }
 
     GameSettings::setActive(settings);
-    resetBridgeState();
+    CrossSDK::resetState();
     qvhost::HostOptions hostOptions;
     hostOptions.settings = settings.platform;
     hostOptions.dataDir = dataDir_;
@@ -120,31 +99,18 @@ void GameSession::start() {
 void GameSession::close() {
     if (!prepared_) return;
     prepared_ = false;
-    // The scene goes first: its last moments may still ask the host.
+    // An answer still on its way belongs to this session; the next one must not get it.
+    qv::HttpClient::getInstance().cancelAll();
+    // The scene goes first: its last moments may still ask the host. The host's last answers
+    // are then drained by the reset.
     qv::Director::purge();
-    qv::MainThreadQueue::shared().drain();
-    qv::AutoreleasePool::getInstance().clear();
     if (host_) {
         host_->waitIdle();
         host_->uninstall();
         host_.reset();
     }
-    qv::MainThreadQueue::shared().drain();
-
-    ConfigData::destroyInstance();
-    MgrChapter::destroyInstance();
-    SkinUtils::destroyInstance();
-    Utils::destroyInstance();
-    qv::SpriteFrameCache::getInstance().removeSpriteFrames();
-    qv::TextureCache::getInstance().removeAllTextures();
-    qv::SkeletonFactory::getInstance().clear();
-    qv::AudioEngine::getInstance().setDevice(nullptr);
-    qv::UserDefault::resetInstance("");
-    qv::Clock::set(nullptr);
+    resetGameState(savedSearchPaths_);
     clock_.reset();
-    GameSettings::setActive(GameSettings{});
-    resetBridgeState();
-    qv::FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
     lock_.release();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/nodes/Scene.h"
+#include "engine/system/HttpClient.h"
 #include "engine/ui/Widget.h"
 #include "game/platform/NativeCallbacks.h"
 #include "game/play/BoardModel.h"
@@ -58,6 +59,10 @@ BaseFrame* frontScreen() {
     const int front = scene->getFrontScreenName();
     return front < 0 ? nullptr : scene->getScreen(static_cast<RegisterLayerName>(front));
 }
+
+// Web answers come from a worker on wall time; holding the script until each one is posted
+// makes it reach the game at the same frame on every run, however loaded the machine.
+void waitForWebAnswers() { qv::HttpClient::getInstance().waitIdle(); }
 
 }  // namespace
 
@@ -205,8 +210,9 @@ void HeadlessRunner::frame() {
                            static_cast<int64_t>(frames_) * 1000000 / kFramesPerSecond;
     session_->clock()->setMicros(micros);
     qv::Director::getInstance()->mainLoop(1.f / kFramesPerSecond);
-    // What this frame asked of the host is answered by the start of the next one.
+    // What this frame asked of the host and of the web is answered by the start of the next one.
     session_->host()->waitIdle();
+    waitForWebAnswers();
 }
 
 void HeadlessRunner::frames(long count) {
@@ -372,6 +378,7 @@ void HeadlessRunner::host(const Command& c) {
     }
     // The answer reaches the game now, as at the start of a frame.
     qv::MainThreadQueue::shared().drain();
+    waitForWebAnswers();
 }
 
 std::vector<std::string> HeadlessRunner::takeEvents() {
@@ -394,6 +401,8 @@ std::vector<std::string> HeadlessRunner::takeEvents() {
 }
 
 void HeadlessRunner::writeState() {
+    // A touch may have sent a request: its log lines belong to this state on every run.
+    waitForWebAnswers();
     StateInputs in;
     in.seconds = virtualSeconds();
     in.events = takeEvents();

@@ -17,7 +17,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Ref.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/UserDefault.h"
@@ -27,6 +26,7 @@
 #include "game/play/BoardModel.h"
 #include "game/play/GameLayer.h"
 #include "game/shell/GameScene.h"
+#include "game/shell/GameState.h"
 
 namespace qvbench {
 
@@ -58,6 +58,7 @@ public:
 
         qv::log::setQuiet(true);
         auto& fu = qv::FileUtils::getInstance();
+        startSearchPaths_ = fu.getSearchPaths();
         fu.setSearchPaths(search);
         fu.setWritablePath((dir_ / "data").string());
         clock_ = std::make_shared<qv::FakeClock>(int64_t{1700000000} * 1000000);
@@ -88,12 +89,7 @@ public:
     ~PlayScreenBench() {
         if (!path_.empty())
             director_->getEventDispatcher()->handleTouchEnded(1, MapLogicAxisToPixelPoint(path_[static_cast<std::size_t>(cell_)]));
-        qv::Director::purge();
-        qv::MainThreadQueue::shared().drain();
-        ConfigData::destroyInstance();
-        MgrChapter::destroyInstance();
-        qv::UserDefault::resetInstance("");
-        qv::Clock::set(nullptr);
+        resetGameState(startSearchPaths_);
         qv::log::setQuiet(false);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -125,6 +121,7 @@ private:
     }
 
     std::filesystem::path dir_;
+    std::vector<std::string> startSearchPaths_;
     std::shared_ptr<qv::FakeClock> clock_;
     qv::Director* director_ = nullptr;
     GameLayer* play_ = nullptr;

@@ -12,7 +12,8 @@ struct ActionManager::Element {
     Node* target = nullptr;
     std::vector<Slot> slots;  // null slots are removed actions waiting for compaction
     bool paused = false;
-    bool removed = false;
+    bool removed = false;     // retired; left in elements_ until the next sweep
+    bool hasHoles = false;    // some slot is null
 };
 
 ActionManager::ActionManager() = default;
@@ -44,10 +45,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::releaseSlot(Slot& slot) {
+void ActionManager::releaseSlot(Element& e, Slot& slot) {
     Action* a = slot.action;
     if (!a) return;
     slot.action = nullptr;
+    e.hasHoles = true;
     dirty_ = true;
     a->stop();
     a->release();
@@ -57,52 +59,58 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     auto it = byTarget_.find(action->getOriginalTarget());
     if (it == byTarget_.end()) return;
-    for (Slot& s : it->second->slots) {
-        if (s.action == action) {
-            releaseSlot(s);
+    std::shared_ptr<Element> e = it->second;
+    for (size_t i = 0; i < e->slots.size(); ++i) {
+        if (e->slots[i].action == action) {
+            releaseSlot(*e, e->slots[i]);
             break;
         }
     }
-    if (!updating_) compact();
+    if (!updating_) compactElement(*e);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
-    for (Slot& s : it->second->slots) {
-        if (s.action && s.action->getTag() == tag) {
-            releaseSlot(s);
+    std::shared_ptr<Element> e = it->second;
+    for (size_t i = 0; i < e->slots.size(); ++i) {
+        if (e->slots[i].action && e->slots[i].action->getTag() == tag) {
+            releaseSlot(*e, e->slots[i]);
             break;
         }
     }
-    if (!updating_) compact();
+    if (!updating_) compactElement(*e);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
-    for (Slot& s : it->second->slots)
-        if (s.action && s.action->getTag() == tag) releaseSlot(s);
-    if (!updating_) compact();
+    std::shared_ptr<Element> e = it->second;
+    // By index: stopping an action may start another one on the same node.
+    for (size_t i = 0; i < e->slots.size(); ++i)
+        if (e->slots[i].action && e->slots[i].action->getTag() == tag) releaseSlot(*e, e->slots[i]);
+    if (!updating_) compactElement(*e);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
     std::shared_ptr<Element> e = it->second;
-    byTarget_.erase(it);
-    e->removed = true;
-    dirty_ = true;
-    for (Slot& s : e->slots) releaseSlot(s);
-    if (!updating_) compact();
+    retire(*e);
+    // Stopping an action may start another on this node; it gets a fresh element.
+    for (size_t i = 0; i < e->slots.size(); ++i) releaseSlot(*e, e->slots[i]);
+    if (!updating_) sweepIfMostlyRetired();
 }
 
 void ActionManager::removeAllActions() {
     std::vector<std::shared_ptr<Element>> all = elements_;
     byTarget_.clear();
     for (auto& e : all) {
-        e->removed = true;
-        for (Slot& s : e->slots) releaseSlot(s);
+        if (!e->removed) {
+            e->removed = true;
+            ++retired_;
+        }
+        for (size_t i = 0; i < e->slots.size(); ++i) releaseSlot(*e, e->slots[i]);
     }
     dirty_ = true;
     if (!updating_) compact();
@@ -144,22 +152,53 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return it != byTarget_.end() && it->second->paused;
 }
 
-void ActionManager::compact() {
-    if (!dirty_) return;
-    dirty_ = false;
-    for (auto& e : elements_) {
-        if (e->removed) continue;
-        auto& slots = e->slots;
-        slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }),
-                    slots.end());
-        if (slots.empty()) {
-            e->removed = true;
-            auto it = byTarget_.find(e->target);
-            if (it != byTarget_.end() && it->second == e) byTarget_.erase(it);
-        }
+void ActionManager::retire(Element& e) {
+    if (e.removed) return;
+    e.removed = true;
+    ++retired_;
+    auto it = byTarget_.find(e.target);
+    if (it != byTarget_.end() && it->second.get() == &e) byTarget_.erase(it);
+}
+
+// Only this node's slots: removing the actions of one node must not cost a pass over all nodes
+// (tearing down a board of many cells would be quadratic).
+void ActionManager::compactElement(Element& e) {
+    if (!e.hasHoles || e.removed) return;
+    e.hasHoles = false;
+    auto& slots = e.slots;
+    slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }), slots.end());
+    if (slots.empty()) {
+        retire(e);
+        sweepIfMostlyRetired();
     }
+}
+
+// Retired elements wait in the run list and are dropped in one pass once they are at least
+// half of it, so each removal costs O(1) on average and the run order is kept.
+void ActionManager::sweepIfMostlyRetired() {
+    if (retired_ * 2 >= elements_.size()) sweep();
+}
+
+void ActionManager::sweep() {
+    if (retired_ == 0) return;
     elements_.erase(std::remove_if(elements_.begin(), elements_.end(), [](const auto& e) { return e->removed; }),
                     elements_.end());
+    retired_ = 0;
+}
+
+void ActionManager::compact() {
+    if (dirty_) {
+        dirty_ = false;
+        for (const auto& e : elements_) {
+            if (e->removed || !e->hasHoles) continue;
+            e->hasHoles = false;
+            auto& slots = e->slots;
+            slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }),
+                        slots.end());
+            if (slots.empty()) retire(*e);
+        }
+    }
+    sweep();
 }
 
 void ActionManager::update(float dt) {
@@ -177,7 +216,7 @@ void ActionManager::update(float dt) {
             if (!a || e->slots[si].addedIn == pass_) continue;
             a->retain();
             a->step(dt);
-            if (e->slots[si].action == a && a->isDone()) releaseSlot(e->slots[si]);
+            if (e->slots[si].action == a && a->isDone()) releaseSlot(*e, e->slots[si]);
             a->release();
             if (e->removed || e->paused) break;
         }

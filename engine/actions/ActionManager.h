@@ -50,11 +50,16 @@ private:
         uint64_t addedIn;  // update pass during which it was added; 0 otherwise
     };
     struct Element;
-    void releaseSlot(Slot& slot);
+    void releaseSlot(Element& e, Slot& slot);
+    void retire(Element& e);
+    void compactElement(Element& e);
+    void sweepIfMostlyRetired();
+    void sweep();
     void compact();
 
     std::vector<std::shared_ptr<Element>> elements_;
     std::unordered_map<const Node*, std::shared_ptr<Element>> byTarget_;
+    size_t retired_ = 0;  // elements of elements_ marked removed
     uint64_t pass_ = 0;
     bool updating_ = false;
     bool dirty_ = false;

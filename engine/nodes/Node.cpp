@@ -212,6 +212,31 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) { detachAll(children_, cleanup); }
 
+bool Node::reparent(Node* newParent) { return reparent(newParent, localZOrder_); }
+
+bool Node::reparent(Node* newParent, int localZOrder) {
+    if (!newParent) {
+        QV_LOG("Node::reparent: new parent is null");
+        return false;
+    }
+    // Checked before detaching, so a refused move leaves the node in place.
+    for (const Node* p = newParent; p; p = p->parent_) {
+        if (p == this) {
+            QV_LOG("Node::reparent: a node cannot be moved below itself");
+            return false;
+        }
+    }
+    if (parent_ == newParent && !newParent->isProtectedChild(this)) {
+        setLocalZOrder(localZOrder);
+        return true;
+    }
+    // The old parent may hold the only reference.
+    RefPtr<Node> keep(this);
+    removeFromParentAndCleanup(false);
+    newParent->addChild(this, localZOrder);
+    return parent_ != nullptr;
+}
+
 void Node::removeAllProtectedChildren() { detachAll(protectedChildren_, true); }
 
 Node* Node::getChildByTag(int tag) const {

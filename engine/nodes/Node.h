@@ -55,6 +55,15 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
+    // Moves this node under newParent without losing it or its work: it is held while it moves,
+    // detached without cleanup (actions, timers and listeners carry on; they pause only while the
+    // node is out of the running scene) and added as an ordinary child, so a container that
+    // redirects its children places it as it would any other. Tag and name stay; the local
+    // z-order stays unless one is given. Already an ordinary child of newParent: only the z-order
+    // applies. Refused with a log line (the node stays where it was) when newParent is null, this
+    // node or below it. True when the node now sits under newParent.
+    bool reparent(Node* newParent);
+    bool reparent(Node* newParent, int localZOrder);
 
     // Direct children only; the first match in child order, or null.
     Node* getChildByTag(int tag) const;

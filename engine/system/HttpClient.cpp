@@ -2,11 +2,19 @@
 // time round, curl_multi_poll sleeps until a socket is ready or send()/shutdown() wakes it, and
 // finished transfers are turned into responses posted to the main thread. Shutting down only
 // has to wake the worker; removing a transfer from the multi handle aborts it.
+//
+// Every request carries the generation it was sent in; cancelAll() starts a new one. The worker
+// aborts transfers of an old generation, and a posted answer checks the generation before its
+// callback runs, so an answer already in the queue is dropped too. `pending` counts requests
+// whose answer is not posted yet; waitIdle() sleeps on it.
 #include "engine/system/HttpClient.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -37,8 +45,19 @@ void globalInit() {
     });
 }
 
+// Curl's own timeouts end every transfer; this much more is allowed before waitIdle() gives up.
+constexpr auto kIdleSlack = std::chrono::seconds(2);
+
+using SteadyClock = std::chrono::steady_clock;
+
+struct Queued {
+    HttpRequest request;
+    uint64_t generation = 0;
+};
+
 struct Transfer {
     HttpRequest request;
+    uint64_t generation = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string received;
@@ -69,8 +88,14 @@ struct HttpClient::Impl {
     MainThreadQueue& answers;
     CURLM* multi = nullptr;
 
+    // Read by posted answers, which may run after the client is gone.
+    const std::shared_ptr<std::atomic<uint64_t>> generation = std::make_shared<std::atomic<uint64_t>>(0);
+
     std::mutex mutex;  // guards everything below
-    std::deque<HttpRequest> queued;
+    std::condition_variable idle;
+    size_t pending = 0;                    // sent, answer not posted yet
+    SteadyClock::time_point lastDeadline;  // by when every pending request must have ended
+    std::deque<Queued> queued;
     std::thread worker;
     bool stopping = false;
     long connectMs = 10000;
@@ -87,31 +112,42 @@ struct HttpClient::Impl {
         if (multi) curl_multi_cleanup(multi);
     }
 
-    void answer(const HttpRequest& req, HttpResponse resp) {
+    void answer(const HttpRequest& req, uint64_t sentIn, HttpResponse resp) {
         if (!req.callback) return;
-        auto cb = req.callback;
-        answers.post([cb = std::move(cb), resp = std::move(resp)] { cb(resp); });
+        answers.post([cb = req.callback, resp = std::move(resp), sentIn, current = generation] {
+            if (current->load() == sentIn) cb(resp);
+        });
     }
 
-    void failNow(const HttpRequest& req, const std::string& why) {
+    void failNow(const HttpRequest& req, uint64_t sentIn, const std::string& why) {
         QV_LOG("HttpClient: %s %s failed: %s", methodName(req.type), loggableUrl(req.url).c_str(), why.c_str());
         HttpResponse resp;
         resp.errorText = why;
         resp.tag = req.tag;
-        answer(req, std::move(resp));
+        answer(req, sentIn, std::move(resp));
+    }
+
+    // One request of generation sentIn is answered or dropped. Those of an older generation
+    // were taken off the count when it was cancelled.
+    void settled(uint64_t sentIn) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (sentIn != generation->load() || pending == 0) return;
+        if (--pending == 0) idle.notify_all();
     }
 
     // Builds the easy handle; null (with the request answered) when curl refuses the setup.
-    std::unique_ptr<Transfer> start(HttpRequest req, long connect, long total, size_t max) {
+    std::unique_ptr<Transfer> start(Queued q, long connect, long total, size_t max) {
         auto t = std::make_unique<Transfer>();
-        t->request = std::move(req);
+        t->request = std::move(q.request);
+        t->generation = q.generation;
         t->maxBody = max;
         const HttpRequest& r = t->request;
-        t->easy = curl_easy_init();
-        if (!t->easy) {
-            failNow(r, "cannot create a transfer");
+        auto fail = [&](const char* why) {
+            failNow(r, t->generation, why);
             return nullptr;
-        }
+        };
+        t->easy = curl_easy_init();
+        if (!t->easy) return fail("cannot create a transfer");
         CURL* e = t->easy;
         bool ok = true;
         auto set = [&](CURLcode c) { ok = ok && c == CURLE_OK; };
@@ -119,9 +155,15 @@ struct HttpClient::Impl {
         set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
         // Only web addresses: a setting or a redirect must not make us read local files.
         set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
-        set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L));
+        if (r.followRedirects) {
+            // A hop from https to plain http would send the request in the clear.
+            const bool secure = r.url.size() >= 8 && curl_strnequal(r.url.c_str(), "https://", 8);
+            set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https"));
+            set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
+            set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L));
+        } else {
+            set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L));
+        }
         set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connect));
         set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, total));
         set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onData));
@@ -151,14 +193,8 @@ struct HttpClient::Impl {
         } else {
             set(curl_easy_setopt(e, CURLOPT_HTTPGET, 1L));
         }
-        if (!ok) {
-            failNow(r, "cannot set up the transfer");
-            return nullptr;
-        }
-        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
-            failNow(r, "cannot start the transfer");
-            return nullptr;
-        }
+        if (!ok) return fail("cannot set up the transfer");
+        if (curl_multi_add_handle(multi, e) != CURLM_OK) return fail("cannot start the transfer");
         return t;
     }
 
@@ -172,6 +208,9 @@ struct HttpClient::Impl {
             resp.errorText = "answer larger than " + std::to_string(t.maxBody) + " bytes";
         } else if (result != CURLE_OK) {
             resp.errorText = t.error[0] ? t.error : curl_easy_strerror(result);
+        } else if (resp.responseCode >= 300 && resp.responseCode < 400 && !r.followRedirects) {
+            // Where it points is not logged: the address may carry a query.
+            resp.errorText = "redirect not followed (HTTP status " + std::to_string(resp.responseCode) + ")";
         } else if (resp.responseCode < 200 || resp.responseCode >= 300) {
             resp.errorText = "HTTP status " + std::to_string(resp.responseCode);
         } else {
@@ -183,13 +222,13 @@ struct HttpClient::Impl {
         else
             QV_LOG("HttpClient: %s %s failed (status %ld): %s", methodName(r.type), where.c_str(), resp.responseCode,
                    resp.errorText.c_str());
-        answer(r, std::move(resp));
+        answer(r, t.generation, std::move(resp));
     }
 
     void run() {
         std::vector<std::unique_ptr<Transfer>> active;
         for (;;) {
-            std::deque<HttpRequest> fresh;
+            std::deque<Queued> fresh;
             long connect, total;
             size_t max;
             {
@@ -200,8 +239,18 @@ struct HttpClient::Impl {
                 total = totalMs;
                 max = maxBody;
             }
-            for (auto& req : fresh)
-                if (auto t = start(std::move(req), connect, total, max)) active.push_back(std::move(t));
+            for (auto& q : fresh) {
+                const uint64_t sentIn = q.generation;
+                if (auto t = start(std::move(q), connect, total, max)) active.push_back(std::move(t));
+                else settled(sentIn);
+            }
+            // Transfers of a cancelled generation stop here; cancelAll() already counted them.
+            const uint64_t current = generation->load();
+            std::erase_if(active, [&](const std::unique_ptr<Transfer>& t) {
+                if (t->generation == current) return false;
+                curl_multi_remove_handle(multi, t->easy);
+                return true;
+            });
 
             int running = 0;
             curl_multi_perform(multi, &running);
@@ -214,8 +263,10 @@ struct HttpClient::Impl {
                 const auto it = std::find_if(active.begin(), active.end(),
                                              [&](const auto& t) { return t->easy == easy; });
                 if (it == active.end()) continue;
-                finish(**it, result);
+                const uint64_t sentIn = (*it)->generation;
+                if (sentIn == generation->load()) finish(**it, result);
                 active.erase(it);
+                settled(sentIn);
             }
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
@@ -225,6 +276,8 @@ struct HttpClient::Impl {
         std::lock_guard<std::mutex> lock(mutex);
         dropped += queued.size();
         queued.clear();
+        pending = 0;
+        idle.notify_all();
         if (dropped) QV_LOG("HttpClient: shut down with %zu request(s) unanswered", dropped);
     }
 };
@@ -255,13 +308,42 @@ void HttpClient::send(HttpRequest request) {
             if (m.worker.joinable()) {
                 QV_LOG("HttpClient: %s %s (tag %s)", methodName(request.type), loggableUrl(request.url).c_str(),
                        request.tag.c_str());
-                m.queued.push_back(std::move(request));
+                m.lastDeadline = std::max(m.lastDeadline, SteadyClock::now() + std::chrono::milliseconds(m.totalMs));
+                ++m.pending;
+                m.queued.push_back(Queued{std::move(request), m.generation->load()});
                 curl_multi_wakeup(m.multi);
                 return;
             }
         }
     }
-    m.failNow(request, stopped ? "HTTP client is shut down" : "HTTP client unavailable");
+    m.failNow(request, m.generation->load(), stopped ? "HTTP client is shut down" : "HTTP client unavailable");
+}
+
+bool HttpClient::waitIdle() {
+    Impl& m = *impl_;
+    std::unique_lock<std::mutex> lock(m.mutex);
+    while (m.pending > 0) {
+        // Read again each time round: a request sent meanwhile moves the limit.
+        const auto limit = m.lastDeadline + kIdleSlack;
+        if (SteadyClock::now() >= limit) {
+            QV_LOG("HttpClient: gave up waiting for %zu request(s)", m.pending);
+            return false;
+        }
+        m.idle.wait_until(lock, limit);
+    }
+    return true;
+}
+
+void HttpClient::cancelAll() {
+    Impl& m = *impl_;
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.generation->fetch_add(1);
+    if (m.pending > 0) QV_LOG("HttpClient: %zu request(s) cancelled", m.pending);
+    // The queued ones never start; the worker drops the running ones when it next wakes.
+    m.queued.clear();
+    m.pending = 0;
+    m.idle.notify_all();
+    if (m.multi) curl_multi_wakeup(m.multi);
 }
 
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {

@@ -4,6 +4,11 @@
 // frame. A refused connection, a timeout or an HTTP error status all arrive as an answer with
 // succeeded == false and a line saying why; nothing blocks the frame and nothing is thrown.
 // Logs carry the method, the address without its query and the status, never a body.
+//
+// Redirects are not followed unless a request asks for it: a form re-posted to wherever a 3xx
+// points would carry its secrets there. A scripted run holds each frame with waitIdle() so
+// answers arrive at the same frame every time; closing a game session drops its requests with
+// cancelAll() so no answer reaches the next one.
 #pragma once
 
 #include <chrono>
@@ -32,6 +37,9 @@ struct HttpRequest {
     std::string tag;
     std::vector<std::string> headers;  // whole lines, "Name:value"
     std::string body;                  // sent with Post
+    // Off: a 3xx answer is a failed request ("redirect not followed") and nothing is sent where
+    // it points. On: up to five hops, and none from https down to plain http.
+    bool followRedirects = false;
     std::function<void(const HttpResponse&)> callback;  // runs on the main thread; may be empty
 };
 
@@ -53,6 +61,16 @@ public:
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
     // An answer longer than this fails instead of filling memory. Default 8 MiB.
     void setMaxBodyBytes(size_t bytes);
+
+    // Blocks until every request sent so far is answered (its callback posted to the queue),
+    // failed, cancelled or dropped. Each request is bounded by its own timeouts, so this ends:
+    // false when it gave up a little after the last of those limits passed.
+    bool waitIdle();
+
+    // Any thread. No request sent so far gets its callback: queued and running ones are
+    // dropped (their transfers aborted), and answers already waiting in the main-thread queue
+    // do nothing when it runs them. Requests sent afterwards are not affected.
+    void cancelAll();
 
     // Stops the worker and waits for it. Requests still queued or under way are dropped: their
     // callbacks never run (the objects they would touch may already be gone at exit).

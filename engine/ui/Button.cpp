@@ -66,6 +66,16 @@ void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
     refreshPressState();
 }
 
+Node* Button::carryOntoFace(const std::string& childName, const Vec2& at) {
+    return carryOntoFace(getChildByName(childName), at);
+}
+
+Node* Button::carryOntoFace(Node* node, const Vec2& at) {
+    if (!node || !node->reparent(face_.get())) return nullptr;
+    node->setPosition(at);
+    return node;
+}
+
 void Button::setScale9Enabled(bool on) {
     scale9_ = on;
     face_->setScale9Enabled(on);

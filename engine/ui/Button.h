@@ -56,6 +56,12 @@ public:
 
     // The face (see above). Never null.
     NineSliceSprite* getRendererNormal() const { return face_.get(); }
+    // Moves a node (an icon, a counter) onto the face at `at`, in the face's coordinates, so it
+    // follows the press zoom; it keeps its actions, tag, name and z-order (Node::reparent). The
+    // named form takes the button's own child of that name. Returns the node moved, or null when
+    // there is none or it cannot go there.
+    Node* carryOntoFace(const std::string& childName, const Vec2& at);
+    Node* carryOntoFace(Node* node, const Vec2& at);
 
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return scale9_; }

@@ -35,6 +35,10 @@ public:
         int tipNum = 0;
     };
 
+    // How a hint is paid, in the order tried: a banked hint, one of the day's free hints, cat
+    // coins; a rewarded video when none of them can pay.
+    enum class HintPayment { kBanked, kFree, kCoins, kVideo };
+
     static constexpr int kSkinCount = 45;
 
     // Created on first use; makes sure the chapter index exists first.
@@ -139,6 +143,11 @@ public:
     int getTipShowNum() const;
     int getTipCoinCatCost() const;
     void setTipCoinCatCost();
+    // How the next hint would be paid; nothing is taken.
+    HintPayment getHintPayment() const;
+    // Pays for a hint just shown and says how: takes a banked hint, or counts one more of today's
+    // hints (charged in coins from the fifth of the day on). kVideo takes nothing: the video pays.
+    HintPayment payForHint();
     int getOnlineDurTimeByIndex(const int& index) const;
     int getOnlineRewardLongIdx() const;
     void getTotalRewardByTwo(const int& from, const int& to, int& coins, int& skins,

@@ -200,6 +200,26 @@ void ConfigData::setTipCoinCatCost() {
     GA_passByTip();
 }
 
+ConfigData::HintPayment ConfigData::getHintPayment() const {
+    if (getTipLeftTimes() < 1) return HintPayment::kVideo;
+    if (tipsBanked_ >= 1) return HintPayment::kBanked;
+    return tipsUsedToday_ < kFreeTipsADay ? HintPayment::kFree : HintPayment::kCoins;
+}
+
+ConfigData::HintPayment ConfigData::payForHint() {
+    const HintPayment how = getHintPayment();
+    switch (how) {
+        case HintPayment::kBanked: saveToLocalLeftTimes(-1, true); break;
+        case HintPayment::kFree:
+        case HintPayment::kCoins:
+            saveToLocalUseTipTimes(1, true);
+            setTipCoinCatCost();
+            break;
+        case HintPayment::kVideo: break;
+    }
+    return how;
+}
+
 // ---- online-time rewards
 
 int ConfigData::getOnlineDurTimeByIndex(const int& index) const {

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/system/FileUtils.h"
 #include "game/data/JsonMaker.h"
+#include "game/data/LevelFileReader.h"
 
 namespace {
 
@@ -125,18 +126,39 @@ bool JsonTool::readConfigJsonDataInfo(const int& file) {
         QV_LOG("error: can not parse config json file data");
         return false;
     }
-    rapidjson::Document doc;
-    doc.ParseInsitu<kParseFlags>(data.data());
+    // The level tool reads through the same parse, so the two never disagree on a file.
+    LevelFileReader::Content content = LevelFileReader::parse(data);
     // A root that is not an object holds no levels; counting it with the previous file's
     // levels would hand this file another file's boards.
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!content.readable) {
         QV_LOG("error: can not parse config json file data");
         return false;
     }
-    levelCount_ = static_cast<int>(doc.MemberCount());
+    for (const auto& note : content.notes) {
+        if (note.finding == LevelFileReader::Finding::LevelNotArray)
+            QV_LOG("error: level \"%d\" of %s is not an array, skipped", note.level, name.c_str());
+        else if (note.finding == LevelFileReader::Finding::BadCell)
+            QV_LOG("error: cell %d of level \"%d\" of %s is not a pair of integers, skipped", note.cell, note.level,
+                   name.c_str());
+    }
+    levelCount_ = static_cast<int>(content.levels.size());
+    if (levelCount_ > LevelFileReader::kPathFileLevels)
+        QV_LOG("warning: %s holds %d levels, more than the %d a path file is made for", name.c_str(), levelCount_,
+               LevelFileReader::kPathFileLevels);
     table_.assign(static_cast<size_t>(levelCount_), PointList{});
     hasTable_ = true;
-    fillTable(doc, name, table_);
+    for (int k = 1; k <= levelCount_; ++k) {
+        const auto& cells = content.levels[static_cast<size_t>(k - 1)];
+        // A board the screen cannot show would only stall the game (every cell is a node with
+        // actions); it is refused like any other bad level and plays as an empty one.
+        if (const std::string why = LevelFileReader::boardLimitProblem(cells); !why.empty()) {
+            QV_LOG("error: level \"%d\" of %s is outside the board limits (%s), skipped", k, name.c_str(), why.c_str());
+            continue;
+        }
+        PointList& slot = table_[static_cast<size_t>(k - 1)];
+        slot.reserve(cells.size());
+        for (const auto& c : cells) slot.emplace_back(static_cast<float>(c.x), static_cast<float>(c.y));
+    }
     levelsPerFile_[file] = levelCount_;
     return levelCount_ > 0;
 }

@@ -1,6 +1,8 @@
 // File work for MgrChapter: parses level files ("config/Level%d.json", found through the search
 // paths) and path files ("write%d.json", in the writable directory) into a table of point lists,
 // writes path files, and reads one integer from a configuration file by a path of member names.
+// Level-file text is parsed by LevelFileReader, the reader the level tool uses too; a level
+// outside the board limits is refused here (logged, kept as an empty level).
 //
 // Every file is untrusted input: a wrong type anywhere logs a line and the element is skipped or
 // the read fails; nothing here asserts or throws.
@@ -19,7 +21,7 @@ public:
     // Path files are looked up by the keys "1" .. "150"; higher keys are kept too (see .cpp).
     static constexpr int kPathFileSlots = 150;
 
-    // Level files. True when the file holds at least one level.
+    // Level files. True when the file holds at least one level (slot), a refused one included.
     bool readConfigJsonDataInfo(const int& file);
     // Level count recorded for a level file; 0 when it was never read.
     int getLevelNums(const int& file) const;

@@ -55,6 +55,15 @@ void dispatchEvent(const char* name, void* data) {
 
 // ---- requests
 
+void CrossSDK::resetState() {
+    _iRecieveMType = -1;
+    _iRecieveSType = -1;
+    iReciever = 0;
+    _isShenzhenIp = false;
+    _enableNativeAdForVivoNative = true;
+    _nativeAdIntervalForVivoNative = 60;
+}
+
 void CrossSDK::setBannerShowAttr(bool visible) { callHost("setABannerVisible", "(Z)V", {visible}); }
 
 void CrossSDK::preloadVideoResource(int slot) { callHost("invokeLoadVideoID", kInt, {slot}); }

@@ -29,6 +29,8 @@ public:
     static inline bool _isShenzhenIp = false;
     static inline bool _enableNativeAdForVivoNative = true;
     static inline int _nativeAdIntervalForVivoNative = 60;
+    // Every field above back to its start value (a new session, a test).
+    static void resetState();
 
     // ---- requests
     static void setBannerShowAttr(bool visible);

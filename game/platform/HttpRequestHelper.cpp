@@ -100,6 +100,9 @@ bool send(qv::HttpRequest::Type type, const std::string& endpoint, const char* p
     request.tag = tag;
     request.headers = {kFormHeader};
     request.body = std::move(body);
+    // A redirect would re-post the form, the login's token included, to wherever it points;
+    // none of these services is expected to redirect, so one is a failed request.
+    request.followRedirects = false;
     request.callback = handler;
     qv::HttpClient::getInstance().send(std::move(request));
     return true;

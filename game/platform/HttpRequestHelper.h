@@ -6,7 +6,8 @@
 // The endpoints come from PlatformSettings::active(). An empty endpoint, or one that is neither
 // https nor loopback, sends nothing and is answered as a failed request on the next frame, so
 // the game behaves as with no network. The login token and ssoid are secrets: they go only to
-// the login endpoint and are never logged.
+// the login endpoint and are never logged. No request follows a redirect: a 3xx answer is a
+// failed request.
 #pragma once
 
 #include <string>

@@ -10,14 +10,11 @@ BoardHooks& silentHooks() {
     static BoardHooks none;
     return none;
 }
-
-// Pop-back time of the k-th cell given back, the old head first: 0.1 s, then 20 ms slower per
-// cell, never above 0.3 s.
-float popBackDuration(std::size_t k) {
-    const std::size_t ms = std::min<std::size_t>(100 + 20 * k, 300);
-    return static_cast<float>(ms) / 1000.f;
-}
 }  // namespace
+
+int BoardModel::popBackMs(std::size_t k) { return 100 + 20 * static_cast<int>(std::min<std::size_t>(k, 10)); }
+
+float BoardModel::popBackSeconds(std::size_t k) { return static_cast<float>(popBackMs(k)) / 1000.f; }
 
 BoardHooks& BoardModel::hooks() const { return hooks_ ? *hooks_ : silentHooks(); }
 
@@ -43,6 +40,7 @@ void BoardModel::beginLevel(const std::vector<qv::Vec2>& map, float cellScale, c
     }
     hintCount_ = 0;
     hintDisplayed_ = false;
+    clearHintBookkeeping();
     state_ = kStatePlaying;
 }
 
@@ -95,7 +93,7 @@ std::vector<qv::Vec2> BoardModel::removePartPath() {
     removed.push_back(headPoint);
     removed.push_back(path_.size() >= 2 ? path_[path_.size() - 2] : qv::Vec2(-1.f, -1.f));
     for (std::size_t k = 0; k < count; ++k) {
-        const float d = popBackDuration(k);
+        const float d = popBackSeconds(k);
         for (std::size_t i = 0; i < cells_.size(); ++i) {
             BoardCell& c = cells_[i];
             if (!c.covered || !(c.point == removed[k])) continue;
@@ -151,6 +149,7 @@ void BoardModel::recoverToOrginal() {
     cells_[0].covered = true;
     hooks().onCellLookChanged(0);
     hooks().onRedrawBody(path_);
+    clearHintBookkeeping();
     hooks().onRecoveredToStart();
     for (std::size_t i = 1; i < cells_.size(); ++i) {
         cells_[i].covered = false;
@@ -173,6 +172,85 @@ void BoardModel::closeTipPath() {
 
 void BoardModel::setCellHintShown(std::size_t cell, bool shown) {
     if (cell < cells_.size()) cells_[cell].hintShown = shown;
+}
+
+void BoardModel::clearHintBookkeeping() {
+    tipPath_.clear();
+    tipAngles_.clear();
+}
+
+void BoardModel::collectArrowAngles(std::size_t reveal) {
+    tipAngles_.clear();
+    for (std::size_t j = 0; j + 1 < reveal; ++j) tipAngles_.push_back(arrowAngle(gridDirection(map_[j], map_[j + 1])));
+    tipPath_.assign(map_.begin(), map_.begin() + static_cast<std::ptrdiff_t>(reveal));
+}
+
+void BoardModel::requestTip(bool payable) {
+    if (state_ != kStatePlaying) return;
+    if (!payable) {
+        hooks().onHintVideoWanted();
+        return;
+    }
+    if (onTipPass()) hooks().onHintCharged();
+}
+
+bool BoardModel::onTipPass() {
+    if (map_.empty()) return false;
+    const int old = hintCount_;
+    hintCount_ = old + 1;
+    const std::size_t n = map_.size();
+    // Solution points the earlier hints reached (the start and four steps each), then this one's.
+    const long long before = static_cast<long long>(kStepsPerHint) * std::max(old, 0) + 1;
+    const auto reveal =
+        static_cast<std::size_t>(std::min<long long>(before + kStepsPerHint, static_cast<long long>(n)));
+
+    // The floors under the body grow back, the one under the head first.
+    for (std::size_t k = 0; k + 1 < path_.size(); ++k) {
+        const int i = cellIndexOf(path_[path_.size() - 1 - k]);
+        if (i >= 0) hooks().onCellRegrow(static_cast<std::size_t>(i), popBackSeconds(k));
+    }
+
+    // Arrows not yet shown pop in one after another, in solution order.
+    collectArrowAngles(reveal);
+    int scheduled = 0;
+    for (std::size_t j = 1; j < reveal && j < cells_.size(); ++j) {
+        if (cells_[j].hintShown) continue;
+        hooks().onHintArrowDue(j, tipAngles_[j - 1], kArrowInterval * static_cast<float>(scheduled));
+        ++scheduled;
+    }
+
+    // The cat starts over unless it still follows a hint that is shown.
+    const bool shown = hintDisplayed_;
+    if (old == 0 || !shown) {
+        recoverToOrginal();
+    } else if (!path_.empty() && path_.size() < n && !std::equal(path_.begin(), path_.end(), map_.begin())) {
+        recoverToOrginal();
+    }
+
+    // Once the whole solution is on the board a further hint gives nothing and is not counted.
+    bool counts = true;
+    if (before >= static_cast<long long>(n) && shown) {
+        hintCount_ = old;
+        counts = false;
+    }
+    hintDisplayed_ = true;
+    return counts;
+}
+
+void BoardModel::onAutoTipPass() {
+    if (map_.size() <= 1) return;
+    collectArrowAngles(map_.size());
+    for (std::size_t j = 1; j < cells_.size(); ++j) {
+        if (cells_[j].hintShown) continue;
+        cells_[j].hintShown = true;
+        hooks().onHintArrowShown(j, tipAngles_[j - 1]);
+    }
+}
+
+int BoardModel::cellIndexOf(const qv::Vec2& p) const {
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+        if (cells_[i].point == p) return static_cast<int>(i);
+    return -1;
 }
 
 qv::Rect BoardModel::checkRect(std::size_t cell) const {
@@ -272,11 +350,25 @@ void BoardModel::touchEnded() {
     clearMarks(1);
 }
 
+void BoardModel::touchCancelled() {
+    if (state_ != kStatePlaying) return;
+    clearMarks(0);
+}
+
 int BoardModel::gridDirection(const qv::Vec2& a, const qv::Vec2& b) {
     if (a.x != b.x && a.y == b.y) return b.x - a.x == 1.f ? 1 : 0;
     if (a.x != b.x) return 3;
     if (a.y == b.y) return 3;
     return b.y - a.y == 1.f ? 2 : 3;
+}
+
+float BoardModel::arrowAngle(int direction) {
+    switch (direction) {
+        case 0: return -90.f;
+        case 1: return 90.f;
+        case 2: return 0.f;
+        default: return 180.f;
+    }
 }
 
 float BoardModel::tailRotation(int direction) {

@@ -1,7 +1,9 @@
 // The puzzle board both play screens share: the level's map, one model cell per map point, the
-// cat's path from tail to head, and the rules that touches apply to them. It knows nothing of
-// nodes or the engine; it reports every visible consequence, in the order the rules give, through
-// BoardHooks, which the play screen implements with its cells, body renderer, head and tail.
+// cat's path from tail to head, the rules that touches apply to them, and the hint rules (what a
+// hint reveals, when it counts and is charged, when the cat starts over; the map is the
+// solution). It knows nothing of nodes, the engine or the player record; it reports every
+// visible consequence, in the order the rules give, through BoardHooks, which the play screen
+// implements with its cells, body renderer, head and tail, and with the player record's payment.
 //
 // Touch locations are in the play screen's coordinates, the same space the cells are placed in
 // (MapLogicAxisToPixelPoint of their grid points).
@@ -46,8 +48,23 @@ public:
     // The path left the solution: every cell but the start lost its arrow. Stop the cells'
     // pending animations and apply their looks.
     virtual void onHintWithdrawn() {}
-    // The cat is back on the start cell: show the screen, empty the hint bookkeeping.
+    // The cat is back on the start cell (the model's hint bookkeeping is already empty): show
+    // the screen.
     virtual void onRecoveredToStart() {}
+    // A hint is taken while the cat lies on the cell: its floor replays the grow-back over
+    // duration, no flag changes.
+    virtual void onCellRegrow(std::size_t /*cell*/, float /*duration*/) {}
+    // A hint arrow is due on the cell: stop the cell's animations and, delay seconds later, show
+    // the arrow turned to angle (degrees, clockwise) and report it with setCellHintShown.
+    virtual void onHintArrowDue(std::size_t /*cell*/, float /*angle*/, float /*delay*/) {}
+    // The arrow is on the cell at once (the whole solution; its flag is set): stop the cell's
+    // animations and show the arrow turned to angle.
+    virtual void onHintArrowShown(std::size_t /*cell*/, float /*angle*/) {}
+    // The hint button gave a hint that counts: take its payment from the player record and
+    // refresh the counters.
+    virtual void onHintCharged() {}
+    // The hint button found nothing to pay with: ask for a rewarded video, which brings the hint.
+    virtual void onHintVideoWanted() {}
     // The board is full (state already 2): stop the body, pause touches, record the win.
     virtual void onWinReached(const std::vector<qv::Vec2>& /*path*/) {}
     // Every cell's flags are cleared after a win: hide the cells, run the win effects.
@@ -61,6 +78,9 @@ public:
     static constexpr int kStatePlaying = 1;
     static constexpr int kStateWon = 2;
     static constexpr float kStepDuration = 0.1f;
+    // A hint reveals four more steps of the solution, one arrow every 0.4 s.
+    static constexpr int kStepsPerHint = 4;
+    static constexpr float kArrowInterval = 0.4f;
 
     explicit BoardModel(BoardHooks* hooks = nullptr) : hooks_(hooks) {}
     void setHooks(BoardHooks* hooks) { hooks_ = hooks; }
@@ -87,11 +107,15 @@ public:
     qv::Rect checkRect(std::size_t cell) const;
     // The first cell, in map order, whose touch area holds the point; -1 for none.
     int hitCell(const qv::Vec2& at) const;
+    // Index of the cell standing at grid point p, or -1.
+    int cellIndexOf(const qv::Vec2& p) const;
 
     // Touch rules. Began returns whether the screen takes the touch.
     bool touchBegan(const qv::Vec2& at);
     void touchMoved(const qv::Vec2& at);
     void touchEnded();
+    // A touch lost without an end (the app went to the background): the next-step marks go.
+    void touchCancelled();
 
     int getState() const { return state_; }
     // The match screen ends a level from outside (the opponent finished first).
@@ -105,17 +129,41 @@ public:
     int getStartIndex() const { return cells_.empty() ? -1 : 0; }
     float getCellScale() const { return scale_; }
 
-    // Hint bookkeeping the path rules consult.
+    // ---- hints: the level's map is the solution; each hint shows the next steps as arrows
+    // The hint button, let through by the screen. payable: the player record can pay for a hint
+    // now. Without a payment a video is asked for (onHintVideoWanted) and nothing is shown;
+    // with one the next hint is shown and, when it counts, charged (onHintCharged).
+    void requestTip(bool payable);
+    // Shows the next four steps of the solution (arrows on cells 1 to 4 for the first hint),
+    // putting the cat back on the start unless it still follows a shown hint. Returns whether
+    // the hint counts; one asked for while the whole solution is shown does not. Charges nothing
+    // (a video hint comes here directly).
+    bool onTipPass();
+    // Shows the whole solution at once (the tutorial level); the hint count stays.
+    void onAutoTipPass();
+    // Empties the hint bookkeeping (the solution points revealed and their arrow angles).
+    void clearHintBookkeeping();
+    const std::vector<qv::Vec2>& getTipPath() const { return tipPath_; }
+    const std::vector<float>& getTipAngles() const { return tipAngles_; }
+
     int getHintCount() const { return hintCount_; }
     void setHintCount(int n) { hintCount_ = n; }
     bool isHintDisplayed() const { return hintDisplayed_; }
     void setHintDisplayed(bool shown) { hintDisplayed_ = shown; }
+    // The screen reports an arrow it showed (onHintArrowDue).
     void setCellHintShown(std::size_t cell, bool shown);
 
     // Direction from a to b: 0 left, 1 right, 2 up, 3 down or anything else.
     static int gridDirection(const qv::Vec2& a, const qv::Vec2& b);
     // The tail's rotation for the direction of the first step.
     static float tailRotation(int direction);
+    // Hint arrow angle (degrees, clockwise; the picture points up) for a direction.
+    static float arrowAngle(int direction);
+    // How long the k-th cell given back takes to pop back, the old head's first: 0.1 s, then
+    // 20 ms slower per cell, never above 0.3 s. Hints replay the floors at the same pace and the
+    // body's cut-back animation takes popBackMs of the cells cut.
+    static int popBackMs(std::size_t k);
+    static float popBackSeconds(std::size_t k);
 
 private:
     BoardHooks& hooks() const;
@@ -123,6 +171,7 @@ private:
     void cutTo(std::size_t cell);
     void turnTailIfShort();
     void clearMarks(std::size_t from);
+    void collectArrowAngles(std::size_t reveal);
     bool isHeadNeighbour(float x, float y) const;
 
     BoardHooks* hooks_;
@@ -134,4 +183,6 @@ private:
     float scale_ = 1.f;
     int hintCount_ = 0;
     bool hintDisplayed_ = false;
+    std::vector<qv::Vec2> tipPath_;
+    std::vector<float> tipAngles_;
 };

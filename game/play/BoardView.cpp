@@ -65,6 +65,7 @@ void BoardView::attach(qv::Layer* screen, int parentKind, BoardViewDelegate* del
     listener_->onTouchBegan = [this](qv::Touch* t, qv::Event* e) { return onTouchBegan(t, e); };
     listener_->onTouchMoved = [this](qv::Touch* t, qv::Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](qv::Touch* t, qv::Event* e) { onTouchEnded(t, e); };
+    listener_->onTouchCancelled = [this](qv::Touch* t, qv::Event* e) { onTouchCancelled(t, e); };
     dispatcher()->addEventListenerWithSceneGraphPriority(listener_, screen_);
 }
 
@@ -116,13 +117,6 @@ void BoardView::clear() {
     clearHintBookkeeping();
 }
 
-int BoardView::cellIndexOf(const qv::Vec2& p) const {
-    const auto& cells = model_.getCells();
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (cells[i].point == p) return static_cast<int>(i);
-    return -1;
-}
-
 // ---- touches
 
 qv::Vec2 BoardView::touchPoint(const qv::Touch* touch) const { return screen_->convertTouchToNodeSpace(touch); }
@@ -136,6 +130,8 @@ bool BoardView::onTouchBegan(qv::Touch* touch, qv::Event* /*event*/) {
 void BoardView::onTouchMoved(qv::Touch* touch, qv::Event* /*event*/) { model_.touchMoved(touchPoint(touch)); }
 
 void BoardView::onTouchEnded(qv::Touch* /*touch*/, qv::Event* /*event*/) { model_.touchEnded(); }
+
+void BoardView::onTouchCancelled(qv::Touch* /*touch*/, qv::Event* /*event*/) { model_.touchCancelled(); }
 
 // ---- what the model reports
 
@@ -178,10 +174,7 @@ void BoardView::onHintWithdrawn() {
     }
 }
 
-void BoardView::onRecoveredToStart() {
-    screen_->setVisible(true);
-    clearHintBookkeeping();
-}
+void BoardView::onRecoveredToStart() { screen_->setVisible(true); }
 
 void BoardView::onWinReached(const std::vector<qv::Vec2>& path) {
     body_->stopDrawAct(true);

@@ -1,7 +1,7 @@
 // The board on screen, shared by both play screens. It holds the one BoardModel of the screen
 // and presents every change the model reports: the Cell nodes, the cat's body (RectFillPath), the
-// head and tail animations and the body cover. It also takes the screen's touches and runs the
-// hints (BoardViewHints.cpp). The play screen and the match play screen each own one and differ
+// head and tail animations and the body cover. It also takes the screen's touches and shows the
+// hints the model gives (BoardViewHints.cpp). The play screen and the match play screen each own one and differ
 // only in what a won level leads to, which they say through BoardViewDelegate.
 //
 // Every node it makes is a child of the screen at the screen's z-orders (cells at 0, body at 10,
@@ -77,14 +77,18 @@ public:
     bool onTouchBegan(qv::Touch* touch, qv::Event* event);
     void onTouchMoved(qv::Touch* touch, qv::Event* event);
     void onTouchEnded(qv::Touch* touch, qv::Event* event);
+    void onTouchCancelled(qv::Touch* touch, qv::Event* event);
     bool checkWin() { return model_.checkWin(); }
     void recoverToOrginal() { model_.recoverToOrginal(); }
     void closeTipPath() { model_.closeTipPath(); }
 
-    // ---- hints (BoardViewHints.cpp)
-    // Shows the next four steps of the solution; true when the hint counts and is to be paid.
+    // ---- hints (BoardViewHints.cpp; the rules are the model's)
+    // The hint button: a hint paid by the player record when it can pay, else a video asked for
+    // with lockButton locked for half a second (sender runs the wait, receiver gets the result).
+    void pressTip(qv::ui::Widget* lockButton, qv::Node* sender, int receiver);
+    // Shows the next hint without paying; true when the hint counts and is to be paid.
     bool onTipPass();
-    // Pays for a hint just shown (banked hints first, then today's free ones, then coins).
+    // Pays for a hint just shown, in the player record's order, and refreshes the counters.
     void onTipCost();
     // Shows the whole solution at once (the tutorial level).
     void onAutoTipPass();
@@ -94,8 +98,6 @@ public:
     // of them may be null).
     void setHintCounters(qv::Node* price, qv::Node* badge, qv::Node* freeCount, qv::Node* coins);
     void refreshCounters();
-    // Arrow angle (degrees, clockwise; the picture points up) for a step code of Utils::getDir.
-    static float arrowAngle(int direction);
     void clearHintBookkeeping();
 
     // ---- head and tail
@@ -126,10 +128,10 @@ public:
     qv::Layer* screen() const { return screen_; }
     int getWornSkin() const { return wornSkin_; }
     int getChapter() const { return chapter_; }
-    const std::vector<qv::Vec2>& getTipPath() const { return tipPath_; }
+    const std::vector<qv::Vec2>& getTipPath() const { return model_.getTipPath(); }
 
     // Index of the cell standing at grid point p, or -1.
-    int cellIndexOf(const qv::Vec2& p) const;
+    int cellIndexOf(const qv::Vec2& p) const { return model_.cellIndexOf(p); }
 
     // ---- BoardHooks
     void onPlayEffect(int kind) override;
@@ -143,10 +145,14 @@ public:
     void onRecoveredToStart() override;
     void onWinReached(const std::vector<qv::Vec2>& path) override;
     void onWinBoardCleared() override;
+    void onCellRegrow(std::size_t cell, float duration) override;
+    void onHintArrowDue(std::size_t cell, float angle, float delay) override;
+    void onHintArrowShown(std::size_t cell, float angle) override;
+    void onHintCharged() override;
+    void onHintVideoWanted() override;
 
 private:
     void removeCells();
-    void showArrow(std::size_t cell, float angle);
     qv::Vec2 touchPoint(const qv::Touch* touch) const;
 
     BoardModel model_{this};
@@ -160,9 +166,10 @@ private:
     qv::SkeletonNode* tail_ = nullptr;
     int wornSkin_ = 0;
     int chapter_ = 0;
-    // Hint bookkeeping: the solution points revealed and their arrow angles.
-    std::vector<qv::Vec2> tipPath_;
-    std::vector<float> tipAngles_;
+    // The hint button being pressed, for the video it may ask for.
+    qv::ui::Widget* tipButton_ = nullptr;
+    qv::Node* tipSender_ = nullptr;
+    int tipReceiver_ = 0;
     qv::Node* price_ = nullptr;
     qv::Node* badge_ = nullptr;
     qv::Node* freeCount_ = nullptr;

@@ -33,17 +33,6 @@ const qv::Vec2 kVideoFace{105.f, 84.f};
 const qv::Vec2 kBarInFrame{225.f, 28.f};
 const qv::Vec2 kCountdownInFrame{-20.f, 32.f};
 
-// Moves a button's named child onto the button's face, so it follows the press zoom.
-void attachToFace(qv::ui::Button* button, const std::string& name, const qv::Vec2& at) {
-    if (!button) return;
-    qv::Node* child = button->getChildByName(name);
-    if (!child) return;
-    qv::RefPtr<qv::Node> keep(child);
-    child->removeFromParentAndCleanup(false);
-    button->getRendererNormal()->addChild(child);
-    child->setPosition(at);
-}
-
 std::string clockText(int seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d", seconds / 60, seconds % 60);
@@ -116,9 +105,9 @@ bool GameLayer::init() {
                         static_cast<qv::Node*>(btnVideo_)})
         utils->scaleRefToWindow(b);
 
-    attachToFace(btnTip_, "tmp_btn_0", kTipFace);
-    attachToFace(btnVideo_, "tmp_btn_1", kVideoFace);
-    qv::Node* tipFace = btnTip_ ? btnTip_->getRendererNormal()->getChildByName("tmp_btn_0") : nullptr;
+    // The counters ride on the buttons' faces, so they follow the press zoom.
+    qv::Node* tipFace = btnTip_ ? btnTip_->carryOntoFace("tmp_btn_0", kTipFace) : nullptr;
+    if (btnVideo_) btnVideo_->carryOntoFace("tmp_btn_1", kVideoFace);
     price_ = tipFace ? tipFace->getChildByName("at_num") : nullptr;
     badge_ = tipFace ? tipFace->getChildByName("sp_03") : nullptr;
     freeNum_ = badge_ ? badge_->getChildByName("num") : nullptr;
@@ -186,6 +175,9 @@ void GameLayer::resetView(const unsigned& chapter, const unsigned& level) {
     ConfigData* data = ConfigData::getInstance();
     const int c = static_cast<int>(chapter);
     const int l = static_cast<int>(level);
+    // A level laid out over one still on the board (not left first) starts from a clean board:
+    // else the old body would shrink back across the new one, turning the cat's head with it.
+    if (!board_.cells().empty()) board_.clear();
     updateBackGround(c);
     if (!data->isOnlineOnActive() && data->isOnlinePasssLevels() && scene()) scene()->activeOnelineWnd(1);
     CrossSDK::keepLightOn();
@@ -202,6 +194,7 @@ void GameLayer::resetView(const unsigned& chapter, const unsigned& level) {
     const float s = GetCellScaleFactor();
     if (board_.head()) board_.head()->setScale(s);
     if (board_.tail()) board_.tail()->setScale(s);
+    board_.updateCatHeadRotaion(0.f);
     chapter_ = c;
     level_ = l;
 
@@ -250,6 +243,8 @@ void GameLayer::openVivoNativeTime() {
 }
 
 void GameLayer::onLeft() {
+    // The board's wait after a win runs on this screen: a level left never opens its result.
+    stopAllActions();
     board_.clear();
     if (timeNum_) timeNum_->stopAllActions();
     if (hand_) {
@@ -296,6 +291,12 @@ void GameLayer::startClock() {
                                                                            ++clockSeconds_;
                                                                            showClock();
                                                                        }))));
+}
+
+void GameLayer::stopClock() {
+    if (timeNum_) timeNum_->stopAllActions();
+    bar_->stopAllActions();
+    if (countdown_) countdown_->stopAllActions();
 }
 
 void GameLayer::stopCountdown() {
@@ -349,11 +350,7 @@ void GameLayer::onClickBtnVideo(qv::Ref* sender) {
     const int tag = node ? node->getTag() : -1;
     if (tag == kBtnTip) {
         if (tutorial_) return;
-        if (data->getTipLeftTimes() >= 1) {
-            if (onTipPass()) onTipCost();
-            return;
-        }
-        board_.askHintVideo(btnTip_, node, kHintReceiver);
+        board_.pressTip(btnTip_, node, kHintReceiver);
     } else if (tag == kBtnVideo) {
         board_.askHintVideo(btnVideo_, node, kHintReceiver);
     }
@@ -377,10 +374,9 @@ void GameLayer::onAdmob(const int& kind, const int& /*result*/) {
     }
 }
 
-void GameLayer::updateOnlieProfit() {
-    board_.model().setHintCount(0);
-    board_.refreshCounters();
-}
+// Only the counters: the hint count belongs to the level, and while arrows are shown it is what
+// withdraws them once the path leaves the solution.
+void GameLayer::updateOnlieProfit() { board_.refreshCounters(); }
 
 void GameLayer::onRewardEffect(const ConfigData::_BoxRewardMain& reward, const qv::Vec2& from, const qv::Vec2& /*to*/) {
     if (reward.type == -1 || reward.type == 1 || reward.coinNum < 1) return;
@@ -412,6 +408,7 @@ void GameLayer::onBoardStep() {
 }
 
 void GameLayer::onBoardWon(const std::vector<qv::Vec2>& path) {
+    stopClock();
     ConfigData* data = ConfigData::getInstance();
     data->GA_checkPassNewRecord(chapter_, level_);
     data->updateOneMoreGrade(path);
@@ -419,5 +416,6 @@ void GameLayer::onBoardWon(const std::vector<qv::Vec2>& path) {
 }
 
 void GameLayer::onBoardWinShown() {
+    // The clock stood still since the win: this is the time the level took.
     if (scene()) scene()->jumpToOverOneLayer(chapter_, level_, static_cast<unsigned long>(clockSeconds_));
 }

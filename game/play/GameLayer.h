@@ -118,6 +118,9 @@ public:
 private:
     static std::unique_ptr<RewardDialogSlot> makeRewardDialog(GameLayer* screen);
     void buildCountdownBar();
+    // The level is won: clock and countdown stand where they are, so the result is graded on the
+    // time of the win and no stage ends (with its sound) during the win effects.
+    void stopClock();
     void stopCountdown();
     void endStage(int fromFrame, int toFrame);
     void showClock();

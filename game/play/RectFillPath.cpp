@@ -12,6 +12,7 @@
 #include "engine/nodes/NineSliceSprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "game/play/BoardGeometry.h"
+#include "game/play/BoardModel.h"
 #include "game/screens/SkinUtils.h"
 
 namespace {
@@ -74,8 +75,9 @@ std::shared_ptr<const qv::SpriteFrame> RectFillPath::bodyPicture(const qv::Rect&
 }
 
 float RectFillPath::backwardTotalMs(std::size_t k) {
+    // One cell snaps back; a longer cut keeps the floors' pop-back pace, 20 ms more a cell.
     if (k == 1) return 70.f;
-    return static_cast<float>(std::min<std::size_t>(100 + 20 * k, 300));
+    return static_cast<float>(BoardModel::popBackMs(k));
 }
 
 std::vector<RectFillPath::_DrawRectInfo> RectFillPath::mergeRuns(const std::vector<qv::Vec2>& path) {

@@ -15,16 +15,20 @@
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
 #include "game/platform/CrossSDK.h"
-#include "game/play/GameLayer.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/LoadingLayer.h"
 #include "game/shell/ScreenFactory.h"
 #include "game/shell/ScreenRoles.h"
+#include "game/shell/Utils.h"
 
 namespace {
 
 constexpr int kExitDialogZOrder = 20;
+// While it is up the exit dialog sits on the running scene above every dialog there (the
+// information dialogs and the toast), so the back key's question is the one seen and tapped.
+constexpr int kExitDialogRaisedZOrder = 1000;
+static_assert(kExitDialogRaisedZOrder > Utils::kTipDialogZOrder && kExitDialogRaisedZOrder > Utils::kToastZOrder);
 constexpr int kLoadingZOrder = 100;
 constexpr int kOnlineZOrder = 6;
 
@@ -47,18 +51,6 @@ bool receiverScreen(int receiver, RegisterLayerName& name) {
         case 7: name = kLayerMatchOver; return true;
         default: return false;
     }
-}
-
-// Takes the button's icon off the button and puts it on the button's face, so it follows the
-// press zoom.
-void attachIconToFace(qv::ui::Button* button, const qv::Vec2& at) {
-    if (!button) return;
-    qv::Node* ico = button->getChildByName("ico");
-    if (!ico) return;
-    qv::RefPtr<qv::Node> keep(ico);
-    ico->removeFromParentAndCleanup(false);
-    ico->setPosition(at);
-    button->getRendererNormal()->addChild(ico);
 }
 
 }  // namespace
@@ -144,13 +136,13 @@ void GameScene::buildExitDialog() {
         sure->addClickEventListener([this](qv::Ref* sender) { menuCloseCallback(sender); });
         sure->setTag(0);
         sure->setTouchEnabled(true);
-        attachIconToFace(sure, qv::Vec2(112.f, 69.f));
+        sure->carryOntoFace("ico", qv::Vec2(112.f, 69.f));
     }
     if (auto* close = dynamic_cast<qv::ui::Button*>(exitBox_->getChildByName("btn_close"))) {
         close->addClickEventListener([this](qv::Ref* sender) { onCancelback(sender); });
         close->setTag(1);
         close->setTouchEnabled(true);
-        attachIconToFace(close, qv::Vec2(116.f, 69.f));
+        close->carryOntoFace("ico", qv::Vec2(116.f, 69.f));
     }
 }
 
@@ -259,7 +251,7 @@ void GameScene::jumpToLevelLayer(const int& chapter) {
 
 void GameScene::jumpToGameLayer(const unsigned& chapter, const unsigned& level) {
     ConfigData::getInstance()->preEnterGame(static_cast<int>(chapter), static_cast<int>(level));
-    GameLayer::setCellScaleFactor(level);
+    ScreenFactory::setCellScaleFactor(level);
     transitionView(kLayerGame);
     if (auto* play = roleOf<LevelPlayScreen>(getScreen(kLayerGame))) play->resetView(chapter, level);
 }
@@ -372,6 +364,7 @@ void GameScene::onKeyReleased(qv::KeyCode keyCode, qv::Event* /*event*/) {
         loading_->onClickReturn(nullptr);
         return;
     }
+    raiseExitDialog(true);
     exitDialog_->setTouchEnabled(true);
     exitDialog_->setSwallowTouches(true);
     exitDialog_->setVisible(true);
@@ -397,6 +390,16 @@ void GameScene::onCancelback(qv::Ref* /*sender*/) {
         exitDialog_->setTouchEnabled(false);
         exitDialog_->setSwallowTouches(false);
         exitDialog_->setVisible(false);
+        raiseExitDialog(false);
     }
     exitDialogShown_ = false;
+}
+
+void GameScene::raiseExitDialog(bool raised) {
+    // The layout's root holds "bg"; this layer and the scene share one coordinate space.
+    qv::Node* root = exitDialog_ ? exitDialog_->getParent() : nullptr;
+    if (!root) return;
+    qv::Scene* scene = getScene();
+    if (raised && scene) root->reparent(scene, kExitDialogRaisedZOrder);
+    else if (!raised) root->reparent(this, kExitDialogZOrder);
 }

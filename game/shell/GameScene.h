@@ -1,10 +1,11 @@
 // The one layer of the one scene the game runs. Every screen is a child of it, made on first
 // use through ScreenFactory, kept in the registry under its RegisterLayerName and never
 // destroyed; moving between screens only changes which one is in front (resetView) and which
-// have been left (onLeft). It also owns the loading screen while that is up, the exit dialog and
-// the back key, preloads shared sounds and atlases, and is where advertisement results and the
-// return to the foreground land (through AdResultReceiver, found by the bridge as the running
-// scene's child "mainGameLayer").
+// have been left (onLeft). It also owns the loading screen while that is up, the exit dialog
+// (lifted onto the running scene above every dialog while it is up) and the back key, preloads
+// shared sounds and atlases, and is where advertisement results and the return to the
+// foreground land (through AdResultReceiver, found by the bridge as the running scene's child
+// "mainGameLayer").
 #pragma once
 
 #include <map>
@@ -82,6 +83,8 @@ public:
 
 private:
     void buildExitDialog();
+    // Lifts the exit dialog above every dialog on the running scene, or puts it back in this layer.
+    void raiseExitDialog(bool raised);
     // The registered screen for the name when it is visible, else null.
     BaseFrame* visibleScreen(RegisterLayerName name) const;
 

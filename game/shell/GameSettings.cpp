@@ -57,7 +57,7 @@ bool GameSettings::fromText(const std::string& text, const std::string& fileName
                             std::vector<std::string>& errors) {
     const size_t before = errors.size();
     rapidjson::Document doc;
-    // Iterative: a deeply nested file must give an error, not overflow the stack.
+    // Iterative: a file nested a million "[" deep is an error, not a stack overflow.
     doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         errors.push_back(fileName + ": not JSON (at offset " + std::to_string(doc.GetErrorOffset()) + ": " +

@@ -45,4 +45,6 @@ void setOverride(RegisterLayerName name, Maker maker) {
 
 void clearOverrides() { overrides().clear(); }
 
+void setCellScaleFactor(const unsigned& level) { GameLayer::setCellScaleFactor(level); }
+
 }  // namespace ScreenFactory

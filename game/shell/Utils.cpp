@@ -33,8 +33,6 @@ qv::Node* runningScene() {
     return d ? d->getRunningScene() : nullptr;
 }
 
-constexpr int kToastZOrder = 200;
-constexpr int kTipDialogZOrder = 101;
 const qv::Color4B kToastColor(246, 126, 93, 255);
 
 }  // namespace
@@ -210,7 +208,7 @@ void Utils::showToast(const std::string& text, const qv::Vec2& from, const qv::V
     label->setPosition(bandSize.width * 0.5f, bandSize.height * 0.5f);
     band->addChild(label);
     band->setPosition(from);
-    scene->addChild(band, kToastZOrder);
+    scene->addChild(band, Utils::kToastZOrder);
 
     label->setVisible(false);
     label->setScale(0.3f);
@@ -231,7 +229,7 @@ qv::Node* Utils::showTipDialog(const std::string& textName, const qv::Vec2& at) 
     if (!dialog || !pool) return nullptr;
 
     dialog->setPosition(0.f, 0.f);
-    scene->addChild(dialog, kTipDialogZOrder);
+    scene->addChild(dialog, Utils::kTipDialogZOrder);
     qv::Node* bg = dialog->getChildByName("bg");
     qv::Node* box = bg ? bg->getChildByName("img_bg") : nullptr;
     if (bg) bg->setContentSize(window_);
@@ -239,20 +237,13 @@ qv::Node* Utils::showTipDialog(const std::string& textName, const qv::Vec2& at) 
     qv::Node* text = qv::ui::seekNodeByName(pool, textName);
     if (text && box) {
         // The pool is never shown: its text moves into the dialog's box.
-        qv::RefPtr<qv::Node> keep(text);
-        text->removeFromParentAndCleanup(false);
+        text->reparent(box);
         text->setPosition(at);
-        box->addChild(text);
     }
 
     auto* sure = box ? dynamic_cast<qv::ui::Button*>(box->getChildByName("btn_sure")) : nullptr;
     if (sure) {
-        if (qv::Node* ico = sure->getChildByName("ico")) {
-            qv::RefPtr<qv::Node> keep(ico);
-            ico->removeFromParentAndCleanup(false);
-            ico->setPosition(162.f, 82.f);
-            sure->getRendererNormal()->addChild(ico);
-        }
+        sure->carryOntoFace("ico", qv::Vec2(162.f, 82.f));
         sure->setTouchEnabled(true);
         sure->addClickEventListener([dialog](qv::Ref*) {
             ConfigData::getInstance()->playEffect(1);
@@ -348,8 +339,5 @@ void Utils::changeBtnRender(qv::ui::Button* button) const {
     std::vector<qv::RefPtr<qv::Node>> children;
     for (qv::Node* child : button->getChildren())
         if (child != face) children.emplace_back(child);
-    for (auto& child : children) {
-        child->removeFromParentAndCleanup(false);
-        face->addChild(child.get(), child->getLocalZOrder());
-    }
+    for (auto& child : children) child->reparent(face);
 }

@@ -24,6 +24,9 @@ class Utils {
 public:
     static constexpr float kDesignWidth = 750.f;
     static constexpr float kDesignHeight = 1334.f;
+    // Local z-orders on the running scene, above every screen.
+    static constexpr int kTipDialogZOrder = 101;
+    static constexpr int kToastZOrder = 200;
 
     static Utils* getInstance();
     // Drops the instance so the next getInstance() reads the director afresh (tests, restarts

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/core/Clock.h"
 #include "game/platform/BridgeFixture.h"
 #include "host/AdOverlay.h"
@@ -25,9 +27,9 @@ protected:
         qv::Clock::set(clock_);
         startHost(HostOptions{});
     }
+    // The host stops first; the reset then drains its last answers.
     void TearDown() override {
         host_.reset();
-        qv::Clock::set(nullptr);
         BridgeFixture::TearDown();
     }
 
@@ -157,6 +159,62 @@ TEST_F(DesktopHostTest, InterstitialsAnswerTheButtonReceiverAndPreloadsReportRea
     CrossSDK::preloadVideoResource(4);
     settle();
     EXPECT_FALSE(data.adVideoIsLoaded(4, 1));
+}
+
+TEST_F(DesktopHostTest, TheGameStandsStillUnderAnAdvertisement) {
+    // A level clock ticking each second and an opponent's timer, as the play screens run them,
+    // and a node the game paused itself.
+    int seconds = 0, opponentSteps = 0, pausedSteps = 0;
+    qv::Node* clockNode = qv::Node::create();
+    layer->addChild(clockNode);
+    clockNode->runAction(qv::RepeatForever::create(
+        qv::Sequence::create(qv::DelayTime::create(1.f), qv::CallFunc::create([&seconds] { ++seconds; }))));
+    layer->schedule([&opponentSteps](float) { ++opponentSteps; }, 0.5f, "opponent");
+    qv::Node* held = qv::Node::create();
+    layer->addChild(held);
+    held->schedule([&pausedSteps](float) { ++pausedSteps; }, "held");
+    held->pause();
+
+    play(1.f);
+    ASSERT_EQ(seconds, 1);
+    ASSERT_EQ(opponentSteps, 2);
+    CrossSDK::triggerRewardVideo(2, 2);
+    ASSERT_TRUE(overlayShown());
+    play(2.1f);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(layer->results, (std::vector<R>{R{2, 2, 1}}));
+    EXPECT_EQ(seconds, 1) << "the level clock stood still under the advertisement";
+    EXPECT_EQ(opponentSteps, 2);
+
+    play(1.f);
+    EXPECT_EQ(seconds, 2) << "and runs on afterwards";
+    EXPECT_EQ(opponentSteps, 4);
+    EXPECT_TRUE(held->isPausedByUser());
+    EXPECT_EQ(pausedSteps, 0);
+}
+
+TEST_F(DesktopHostTest, AShownInterstitialIsNoLongerReadyUntilLoadedAgain) {
+    ConfigData& data = *ConfigData::getInstance();
+    CrossSDK::preloadIntertialResource(0);
+    CrossSDK::preloadIntertialResource(3);
+    settle();
+    ASSERT_TRUE(data.isInteralAdLoaded(1, 1));
+    ASSERT_TRUE(data.isInteralAdLoaded(3, 1));
+
+    CrossSDK::triggerInternalBtnVideo(-1, 0);  // the result screen's: the generic one
+    settle();
+    EXPECT_FALSE(data.isInteralAdLoaded(1, 1)) << "used up as soon as it is shown";
+    play(2.1f);
+    EXPECT_FALSE(data.isInteralAdLoaded(1, 1));
+    EXPECT_TRUE(data.isInteralAdLoaded(3, 1));
+
+    CrossSDK::showInterAd(3);  // the slot's own, loaded
+    play(2.1f);
+    EXPECT_FALSE(data.isInteralAdLoaded(3, 1));
+
+    CrossSDK::preloadIntertialResource(0);
+    settle();
+    EXPECT_TRUE(data.isInteralAdLoaded(1, 1));
 }
 
 TEST_F(DesktopHostTest, HeldAnswersWaitUntilDelivered) {

@@ -11,6 +11,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/MissingAssets.h"
+#include "engine/nodes/Scene.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
@@ -54,10 +55,16 @@ protected:
     static qv::EventDispatcher* dispatcher() { return qv::Director::getInstance()->getEventDispatcher(); }
     static GameScene* game() { return GameScene::getSharedLayer(); }
 
-    // Taps the first visible, touchable widget of that name, as a finger would.
+    // Taps a visible, touchable widget of that name, as a finger would: searched from the
+    // top-most layer of the running scene down (a raised exit dialog sits above the game layer).
     static bool press(const std::string& name) {
-        auto* w = dynamic_cast<qv::ui::Widget*>(qv::ui::seekNodeByName(game(), name));
-        if (!w || !w->isVisibleInTree() || !w->isTouchEnabled()) return false;
+        const auto& layers = qv::Director::getInstance()->getRunningScene()->getChildren();
+        qv::ui::Widget* w = nullptr;
+        for (auto it = layers.rbegin(); it != layers.rend() && !w; ++it) {
+            w = dynamic_cast<qv::ui::Widget*>(qv::ui::seekNodeByName(*it, name));
+            if (w && (!w->isVisibleInTree() || !w->isTouchEnabled())) w = nullptr;
+        }
+        if (!w) return false;
         const qv::Rect b = w->getLocalBounds();
         const qv::Vec2 at = w->convertToWorldSpace(qv::Vec2(b.midX(), b.midY()));
         dispatcher()->handleTouchBegan(0, at);

@@ -261,6 +261,17 @@ TEST_F(PlayScenario, AVideoHintArrivesOnlyWithAReceiverTwoKindTwoAnswer) {
     EXPECT_EQ(storeInt(r, 2, "use_tip_times"), 0);  // the video paid for it
 }
 
+TEST_F(PlayScenario, AVideoHintCostsNoLevelClockTime) {
+    // The advertisement is up for 2 s of frame time; the clock stands still meanwhile.
+    ScenarioRun r = run("wait 2.5\nplay 1 3\nwait 0.7\npress btn_video\nstate\nwait 2.1\nstate\n",
+                        playOptions(kPlayer));
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 2u);
+    EXPECT_EQ(r.state(0)["host"]["adsShown"].GetInt(), 1);
+    EXPECT_EQ(at(t(r, 1)).seconds, at(t(r, 0)).seconds);
+    EXPECT_EQ(at(t(r, 1)).state, at(t(r, 0)).state);
+}
+
 TEST_F(PlayScenario, TheBodyGrowsIn50msAndCutsBackInTheTimesOfItsLength) {
     // Level 4 is a hook of 15 cells: the cat grows along it, is cut back 1 and 12 cells, then
     // grows again and is cut back 3.

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/runner/HeadlessRunner.h"
+#include "engine/system/FileUtils.h"
+#include "game/shell/GameState.h"
 #include "game/shell/ScreenFactory.h"
 #include "support/TempDir.h"
 
@@ -48,9 +50,13 @@ protected:
         oldTz_ = tz ? tz : "";
         setenv("TZ", "UTC0", 1);
         tzset();
+        // A session takes down what it set up; this also covers a test that stops half-way.
+        startSearchPaths_ = qv::FileUtils::getInstance().getSearchPaths();
+        resetGameState(startSearchPaths_);
         ScreenFactory::clearOverrides();
     }
     void TearDown() override {
+        resetGameState(startSearchPaths_);
         ScreenFactory::clearOverrides();
         if (hadTz_) setenv("TZ", oldTz_.c_str(), 1);
         else unsetenv("TZ");
@@ -100,4 +106,5 @@ protected:
 private:
     bool hadTz_ = false;
     std::string oldTz_;
+    std::vector<std::string> startSearchPaths_;
 };

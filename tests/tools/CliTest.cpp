@@ -45,16 +45,60 @@ TEST_F(Cli, ValidateReportsEachProblemAsFileLevelReason) {
     const std::string bad = file("bad.json", R"({"1":[[0,0],[1,0]],"2":[[0,0],[1,1]]})");
     const std::string junk = file("junk.json", "not json at all");
     EXPECT_EQ(run({"validate", good}), kExitOk);
-    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(out_.str(), "{\"summary\":true,\"files\":1,\"levels\":2,\"problems\":0}\n");
     EXPECT_EQ(run({"validate", good, bad, junk}), kExitProblem);
     std::istringstream lines(out_.str());
-    std::string first, second, third;
+    std::string first, second, third, fourth;
     std::getline(lines, first);
     std::getline(lines, second);
-    EXPECT_FALSE(std::getline(lines, third));
-    EXPECT_EQ(first, bad + ": level 2: cell 2 (1,1) is not next to cell 1 (0,0)");
-    EXPECT_EQ(second.rfind(junk + ": not JSON", 0), 0u) << second;
-    EXPECT_EQ(run({"validate", (dir_ / "missing.json").string()}), kExitProblem);
+    std::getline(lines, third);
+    EXPECT_FALSE(std::getline(lines, fourth));
+    EXPECT_EQ(first, "{\"file\":\"" + bad + "\",\"level\":2,\"problem\":\"cell 2 (1,1) is not next to cell 1 (0,0)\"}");
+    EXPECT_EQ(second.rfind("{\"file\":\"" + junk + "\",\"problem\":\"not JSON", 0), 0u) << second;
+    EXPECT_EQ(third, "{\"summary\":true,\"files\":3,\"levels\":4,\"problems\":2}");
+}
+
+TEST_F(Cli, MissingOrUnreadableInputsExitWithTwoAndSaySo) {
+    const std::string good = file("good.json", R"({"1":[[0,0],[1,0]]})");
+    const std::string missing = (dir_ / "missing.json").string();
+    for (const char* cmd : {"validate", "solve"}) {
+        SCOPED_TRACE(cmd);
+        EXPECT_EQ(run({cmd, good, missing}), kExitUsage);
+        EXPECT_EQ(err_.str(), "quorvel-levels: " + missing + ": not found\n");
+        EXPECT_EQ(out_.str(), "");  // nothing is checked before every input is there
+        EXPECT_EQ(run({cmd, dir_.string()}), kExitUsage);
+        EXPECT_NE(err_.str().find("is a directory, not a file"), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(run({"generate", "--cells", "4-9", "--count", "3", "--seed", "1", "--out", (dir_ / "o.json").string(),
+                   "--avoid", missing}),
+              kExitUsage);
+    EXPECT_EQ(err_.str(), "quorvel-levels: --avoid " + missing + ": not found\n");
+    const std::string broken = file("broken.json", R"({"1":[[0,0]]})");
+    EXPECT_EQ(run({"generate", "--cells", "4-9", "--count", "3", "--seed", "1", "--out", (dir_ / "o.json").string(),
+                   "--avoid", broken}),
+              kExitProblem);
+    EXPECT_NE(err_.str().find("level 1: a single cell"), std::string::npos) << err_.str();
+    EXPECT_EQ(run({"match-tables", "--levels", (dir_ / "nope").string(), "--out", dir_.string()}), kExitUsage);
+    EXPECT_NE(err_.str().find("not found"), std::string::npos) << err_.str();
+}
+
+TEST_F(Cli, SolveTakesSeveralFilesAndSumsThemUp) {
+    const std::string a = file("a.json", R"({"1":[[0,0],[1,0]],"2":[[0,0]]})");
+    const std::string b = file("b.json", R"({"1":[[0,0],[0,1],[1,1]]})");
+    EXPECT_EQ(run({"solve", a, b}), kExitProblem);
+    std::istringstream lines(out_.str());
+    std::vector<std::string> got;
+    for (std::string l; std::getline(lines, l);) got.push_back(l);
+    ASSERT_EQ(got.size(), 4u) << out_.str();
+    EXPECT_EQ(got[0].rfind("{\"file\":\"" + a + "\",\"level\":1,", 0), 0u) << got[0];
+    // One cell is full before the first step and the game never calls it won: no solution,
+    // as validate says.
+    EXPECT_NE(got[1].find("\"level\":2,\"cells\":1,\"width\":1,\"height\":1,\"solutions\":0"), std::string::npos)
+        << got[1];
+    EXPECT_EQ(got[2].rfind("{\"file\":\"" + b + "\",\"level\":1,", 0), 0u) << got[2];
+    EXPECT_EQ(got[3], "{\"summary\":true,\"files\":2,\"levels\":3,\"solved\":2,\"unsolved\":1}");
+    EXPECT_EQ(run({"validate", a}), kExitProblem);
+    EXPECT_NE(out_.str().find("can never be won"), std::string::npos);
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwoAndHelpWithZero) {
@@ -81,11 +125,13 @@ TEST_F(Cli, SolvePrintsOneJsonLinePerLevel) {
     // Level 2 starts inside a line and cannot be solved.
     const std::string f = file("l.json", R"({"1":[[0,0],[1,0],[1,1],[0,1]],"2":[[1,0],[0,0],[2,0]]})");
     EXPECT_EQ(run({"solve", f}), kExitProblem);
+    const std::string at = "{\"file\":\"" + f + "\",";
     EXPECT_EQ(out_.str(),
-              "{\"level\":1,\"cells\":4,\"width\":2,\"height\":2,\"solutions\":2,\"exact\":false,"
-              "\"hardness\":2,\"class\":1,\"nodes\":6}\n"
-              "{\"level\":2,\"cells\":3,\"width\":3,\"height\":1,\"solutions\":0,\"exact\":true,"
-              "\"hardness\":0,\"class\":1,\"nodes\":0}\n");
+              at + "\"level\":1,\"cells\":4,\"width\":2,\"height\":2,\"solutions\":2,\"exact\":false,"
+                   "\"hardness\":2,\"class\":1,\"nodes\":6}\n" +
+                  at + "\"level\":2,\"cells\":3,\"width\":3,\"height\":1,\"solutions\":0,\"exact\":true,"
+                       "\"hardness\":0,\"class\":1,\"nodes\":0}\n"
+                       "{\"summary\":true,\"files\":1,\"levels\":2,\"solved\":1,\"unsolved\":1}\n");
     EXPECT_EQ(run({"solve", f, "--level", "1", "--limit", "10"}), kExitOk);
     EXPECT_NE(out_.str().find("\"solutions\":2,\"exact\":true,\"hardness\":2"), std::string::npos) << out_.str();
     EXPECT_EQ(out_.str().find("\"level\":2"), std::string::npos);
@@ -107,7 +153,7 @@ TEST_F(Cli, GenerateWritesAFileThatValidatesAndMatchTablesAgree) {
     // Forty small levels cannot feed the hardest ranks: the tables are written and the check
     // names the ranks left without a match's worth of levels.
     EXPECT_EQ(run({"match-tables", "--levels", dir_.string(), "--out", dir_.string(), "--design"}), kExitProblem);
-    EXPECT_NE(out_.str().find("match.json: \"HardLV\" \"rk_6_5\" range holds 0 levels, fewer than a match of 3"),
+    EXPECT_NE(out_.str().find(R"({"problem":"match.json: \"HardLV\" \"rk_6_5\" range holds 0 levels, fewer than a match of 3"})"),
               std::string::npos)
         << out_.str();
     std::string lv;
@@ -117,9 +163,27 @@ TEST_F(Cli, GenerateWritesAFileThatValidatesAndMatchTablesAgree) {
 
     file("match.json", R"({"passLvNum":3})");
     EXPECT_EQ(run({"match-tables", "--levels", dir_.string(), "--out", dir_.string()}), kExitProblem);
-    EXPECT_NE(out_.str().find("match.json: \"baseInfo\" is missing"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find(R"({"problem":"match.json: \"baseInfo\" is missing)"), std::string::npos) << out_.str();
 }
 
 TEST_F(Cli, MatchTablesNeedsLevels) {
-    EXPECT_EQ(run({"match-tables", "--levels", dir_.string(), "--out", dir_.string()}), kExitProblem);
+    EXPECT_EQ(run({"match-tables", "--levels", dir_.string(), "--out", dir_.string()}), kExitUsage);
+    EXPECT_NE(err_.str().find("Level1.json: not found"), std::string::npos) << err_.str();
+}
+
+TEST_F(Cli, NoScreenCheckDropsOnlyTheCentringRuleNotTheBoardLimits) {
+    // The game refuses a board wider than 7 columns, so validate always does too.
+    const std::string wide = file("wide.json", R"({"1":[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0]]})");
+    const std::string offCentre = file("off.json", R"({"1":[[1,1],[2,1]]})");
+    EXPECT_EQ(run({"validate", "--no-screen-check", wide}), kExitProblem);
+    EXPECT_NE(out_.str().find("8 columns wide"), std::string::npos) << out_.str();
+    EXPECT_EQ(run({"validate", offCentre}), kExitProblem);
+    EXPECT_EQ(run({"validate", "--no-screen-check", offCentre}), kExitOk) << out_.str();
+}
+
+TEST_F(Cli, AFileOfMoreThan150LevelsIsRefused) {
+    std::vector<Level> levels(151, Level{{0, 0}, {1, 0}});
+    const std::string f = file("long.json", writeLevelFile(levels));
+    EXPECT_EQ(run({"validate", f}), kExitProblem);
+    EXPECT_NE(out_.str().find("151 levels; a path file holds 150"), std::string::npos) << out_.str();
 }

@@ -107,3 +107,25 @@ TEST(LevelFile, DeepNestingIsAProblemNotACrash) {
     ASSERT_FALSE(data.ok());
     EXPECT_EQ(data.problems[0].level, 1);
 }
+
+TEST(LevelFile, MoreLevelsThanAPathFileHoldsIsAProblemOfTheFile) {
+    std::vector<Level> levels(151, Level{{0, 0}, {1, 0}});
+    const auto at150 = parseLevelFile(qv::levels::writeLevelFile(std::vector<Level>(150, Level{{0, 0}, {1, 0}})));
+    EXPECT_TRUE(at150.ok());
+    const auto data = parseLevelFile(qv::levels::writeLevelFile(levels));
+    ASSERT_EQ(data.problems.size(), 1u);
+    EXPECT_EQ(data.problems[0].level, 0);
+    EXPECT_NE(data.problems[0].reason.find("151 levels; a path file holds 150"), std::string::npos)
+        << data.problems[0].reason;
+    EXPECT_EQ(data.levels.size(), 151u);  // read as the game reads it
+}
+
+TEST(LevelFile, TooManyCellsForTheBoardIsReported) {
+    std::string text = R"({"1":[[0,0])";
+    for (int i = 0; i < 70; ++i) text += ",[0,0]";
+    const auto data = parseLevelFile(text + "]}");
+    ASSERT_FALSE(data.ok());
+    bool named = false;
+    for (const auto& p : data.problems) named = named || p.reason.find("71 cells; a board holds at most 63") != std::string::npos;
+    EXPECT_TRUE(named);
+}

@@ -34,6 +34,8 @@ TEST(Solver, CountsKnownBoards) {
         uint64_t solutions;
     };
     const Case cases[] = {
+        // Full before the first step: the game only tests for a win after a step.
+        {"single cell", {{0, 0}}, 0},
         {"line from its end", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 1},
         {"line from inside", {{1, 0}, {0, 0}, {2, 0}, {3, 0}}, 0},
         {"square", rectangle(2, 2, {0, 0}), 2},
@@ -47,6 +49,7 @@ TEST(Solver, CountsKnownBoards) {
         const SolveStats s = countSolutions(board(c.cells), 1000);
         EXPECT_EQ(s.solutions, c.solutions);
         EXPECT_TRUE(s.exact);
+        EXPECT_EQ(countSolutionsPlain(board(c.cells), 1000, 1u << 20).solutions, c.solutions);
     }
 }
 

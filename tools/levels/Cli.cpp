@@ -1,7 +1,9 @@
 #include "tools/levels/Cli.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "tools/levels/Board.h"
@@ -20,32 +22,42 @@ const char* kMainHelp =
     "\n"
     "Commands:\n"
     "  validate FILE...     check level files against the format and the rules of play\n"
-    "  solve FILE           count each level's one-stroke solutions and rate its hardness\n"
+    "  solve FILE...        count each level's one-stroke solutions and rate its hardness\n"
     "  generate             write a level file of generated, solver-checked levels\n"
     "  match-tables         write matchLv.json from the shipped levels and check the match files\n"
     "\n"
     "Run 'quorvel-levels COMMAND --help' for the options of a command.\n"
-    "Exit codes: 0 all good, 1 a problem was found, 2 a usage error.\n";
+    "validate, solve and match-tables print JSON lines on stdout, one per finding and a last\n"
+    "one with \"summary\"; long runs show their progress on stderr when it is a terminal.\n"
+    "Files are read exactly as the game reads them (a UTF-8 byte-order mark is allowed).\n"
+    "Exit codes: 0 all good, 1 a problem was found, 2 a usage error or an input file that is\n"
+    "missing or unreadable.\n";
 
 const char* kValidateHelp =
     "usage: quorvel-levels validate [--no-screen-check] FILE...\n"
     "\n"
-    "Checks every level of each file: keys \"1\"..\"N\", cells of two integers, no empty level,\n"
-    "and the listed cells form one orthogonal stroke with no repeated cell. Unless\n"
-    "--no-screen-check is given, boards must also fit the play screen (at most 7 columns and 9\n"
-    "rows, using column 0 and row 0). Prints one line per problem as 'FILE: level K: reason'\n"
-    "('FILE: reason' for the file as a whole). Exit 0 when all is valid, 1 otherwise.\n";
+    "Checks every level of each file: keys \"1\"..\"N\" with N at most 150 (a path file holds\n"
+    "150), cells of two integers, no empty level, at least two cells, and the listed cells form\n"
+    "one orthogonal stroke with no repeated cell. Boards must fit the play screen (at most 7\n"
+    "columns and 9 rows; the game refuses a larger board) and use column 0 and row 0;\n"
+    "--no-screen-check drops only the column 0 / row 0 rule. Prints one JSON line per problem,\n"
+    "  {\"file\":F,\"level\":K,\"problem\":\"...\"}   (no \"level\" for the file as a whole)\n"
+    "then {\"summary\":true,\"files\":N,\"levels\":L,\"problems\":P}.\n"
+    "Exit 0 when all is valid, 1 otherwise, 2 when a FILE is missing or unreadable.\n";
 
 const char* kSolveHelp =
-    "usage: quorvel-levels solve FILE [--level K] [--limit N]\n"
+    "usage: quorvel-levels solve FILE... [--level K] [--limit N]\n"
     "\n"
-    "For each level (or level K only) counts the one-stroke solutions from the start cell,\n"
-    "exactly, up to N (default 2), and prints one JSON line per level:\n"
-    "  level, cells, width, height, solutions, exact (false when the count stopped at N),\n"
+    "For each level of each file (or level K only) counts the one-stroke solutions from the\n"
+    "start cell, exactly, up to N (default 2), and prints one JSON line per level:\n"
+    "  file, level, cells, width, height, solutions, exact (false when the count stopped at N),\n"
     "  hardness, class, nodes\n"
-    "hardness counts the guesses the solver makes to settle whether a level has one solution\n"
-    "or several, following forced moves for free; class is its match hardness class (1..10).\n"
-    "Exit 0 when every level has a solution, 1 otherwise.\n";
+    "or file, level, error for a level that is no board; then {\"summary\":true,\"files\":N,\n"
+    "\"levels\":L,\"solved\":S,\"unsolved\":U}. A single cell has no solution: the game checks\n"
+    "for a win only after a step. hardness counts the guesses the solver makes to settle whether\n"
+    "a level has one solution or several, following forced moves for free; class is its match\n"
+    "hardness class (1..10).\n"
+    "Exit 0 when every level has a solution, 1 otherwise, 2 when a FILE is missing or unreadable.\n";
 
 const char* kGenerateHelp =
     "usage: quorvel-levels generate --cells A-B --count N --seed S --out FILE\n"
@@ -59,7 +71,8 @@ const char* kGenerateHelp =
     "                    level to H2 at the last, and write the levels in rising hardness\n"
     "  --intro           start with the hand-made teaching levels (the first is the tutorial)\n"
     "  --candidates M    boards drawn per level to pick from (default 12)\n"
-    "  --avoid FILE      never repeat a board of FILE (same cells, same start); repeatable\n";
+    "  --avoid FILE      never repeat a board of FILE (same cells, same start); repeatable\n"
+    "Exit 2 when an --avoid FILE is missing or unreadable, 1 when it is not a valid level file.\n";
 
 const char* kMatchHelp =
     "usage: quorvel-levels match-tables --levels DIR --out DIR [--design]\n"
@@ -68,7 +81,9 @@ const char* kMatchHelp =
     "hardness class of each global level, and checks match.json and matchAI.json (those in\n"
     "OUT, else those in DIR) against those classes. --design first writes both into OUT from\n"
     "the built-in design curves.\n"
-    "Exit 0 when everything agrees, 1 otherwise.\n";
+    "Prints {\"written\":PATH,\"levels\":N,\"perClass\":[...]}, one {\"problem\":\"...\"} line per\n"
+    "disagreement, then {\"summary\":true,\"levels\":N,\"problems\":P}.\n"
+    "Exit 0 when everything agrees, 1 otherwise, 2 when DIR or DIR/Level1.json is missing.\n";
 
 bool parseUnsigned(const std::string& text, uint64_t& out) {
     if (text.empty()) return false;
@@ -108,7 +123,61 @@ bool value(const std::vector<std::string>& args, size_t& i, std::string& out) {
     return true;
 }
 
-int cmdValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// A JSON string literal (quotes included) for the report lines.
+std::string jsonString(const std::string& text) {
+    std::string s = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            s += '\\';
+            s += ch;
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            s += buf;
+        } else {
+            s += ch;
+        }
+    }
+    return s + "\"";
+}
+
+// One report line, flushed at once so a pipe sees each finding as it is made.
+void emit(std::ostream& out, const std::string& line) { out << line << '\n' << std::flush; }
+
+// Why an input file cannot be used, or an empty string.
+std::string inputProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (!fs::exists(status)) return "not found";
+    if (fs::is_directory(status)) return "is a directory, not a file";
+    if (!fs::is_regular_file(status)) return "is not a regular file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot be read";
+    return {};
+}
+
+// Exit code 2 with a line per input that is missing or unreadable; 0 when all can be read.
+int checkInputs(const std::vector<std::string>& files, std::ostream& err) {
+    int status = kExitOk;
+    for (const auto& f : files) {
+        if (const std::string why = inputProblem(f); !why.empty()) {
+            err << "quorvel-levels: " << f << ": " << why << "\n";
+            status = kExitUsage;
+        }
+    }
+    return status;
+}
+
+// "\rLABEL: done/total" on stderr, ended with a line break when done.
+void showProgress(std::ostream& err, bool progress, const std::string& label, size_t done, size_t total) {
+    if (!progress) return;
+    err << "\r" << label << ": " << done << "/" << total << std::flush;
+    if (done == total) err << "\n";
+}
+
+int cmdValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
     if (wantsHelp(args)) {
         out << kValidateHelp;
         return kExitOk;
@@ -117,32 +186,39 @@ int cmdValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     std::vector<std::string> files;
     for (const auto& a : args) {
         if (a == "--no-screen-check")
-            options.checkScreenFit = false;
+            options.checkCentring = false;
         else if (a.rfind("--", 0) == 0)
             return usage(err, "unknown option " + a, kValidateHelp);
         else
             files.push_back(a);
     }
     if (files.empty()) return usage(err, "validate needs at least one FILE", kValidateHelp);
-    bool clean = true;
-    for (const auto& f : files) {
+    if (const int status = checkInputs(files, err); status != kExitOk) return status;
+    size_t levels = 0, problems = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& f = files[i];
         const LevelFileData data = readLevelFile(f, options);
+        levels += data.levels.size();
+        problems += data.problems.size();
         for (const auto& p : data.problems) {
-            out << f << ": ";
-            if (p.level > 0) out << "level " << p.level << ": ";
-            out << p.reason << "\n";
+            std::string line = "{\"file\":" + jsonString(f);
+            if (p.level > 0) line += ",\"level\":" + std::to_string(p.level);
+            emit(out, line + ",\"problem\":" + jsonString(p.reason) + "}");
         }
-        clean = clean && data.ok();
+        showProgress(err, progress && files.size() > 1, "validating", i + 1, files.size());
     }
-    return clean ? kExitOk : kExitProblem;
+    emit(out, "{\"summary\":true,\"files\":" + std::to_string(files.size()) + ",\"levels\":" +
+                  std::to_string(levels) + ",\"problems\":" + std::to_string(problems) + "}");
+    return problems == 0 ? kExitOk : kExitProblem;
 }
 
-int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
     if (wantsHelp(args)) {
         out << kSolveHelp;
         return kExitOk;
     }
-    std::string file, v;
+    std::vector<std::string> files;
+    std::string v;
     int only = 0;
     uint64_t limit = 2;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -155,44 +231,64 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 return usage(err, "--limit needs a count from 1", kSolveHelp);
         } else if (a.rfind("--", 0) == 0) {
             return usage(err, "unknown option " + a, kSolveHelp);
-        } else if (file.empty()) {
-            file = a;
         } else {
-            return usage(err, "solve takes one FILE", kSolveHelp);
+            files.push_back(a);
         }
     }
-    if (file.empty()) return usage(err, "solve needs a FILE", kSolveHelp);
+    if (files.empty()) return usage(err, "solve needs a FILE", kSolveHelp);
+    if (const int status = checkInputs(files, err); status != kExitOk) return status;
     ParseOptions options;
     options.checkScreenFit = false;
-    const LevelFileData data = readLevelFile(file, options);
-    for (const auto& p : data.problems)
-        if (p.level == 0) err << file << ": " << p.reason << "\n";
-    if (data.levels.empty()) return kExitProblem;
-    if (only > static_cast<int>(data.levels.size())) {
-        return usage(err, "level " + std::to_string(only) + " is not in " + file + " (it has " +
-                              std::to_string(data.levels.size()) + ")",
-                     kSolveHelp);
+    std::vector<LevelFileData> all;
+    for (const auto& f : files) {
+        all.push_back(readLevelFile(f, options));
+        if (only > static_cast<int>(all.back().levels.size()))
+            return usage(err, "level " + std::to_string(only) + " is not in " + f + " (it has " +
+                                  std::to_string(all.back().levels.size()) + ")",
+                         kSolveHelp);
     }
-    bool allSolved = true;
-    for (size_t i = 0; i < data.levels.size(); ++i) {
-        const int k = static_cast<int>(i) + 1;
-        if (only > 0 && k != only) continue;
-        Board board;
-        std::string reason;
-        if (!Board::build(data.levels[i], board, reason)) {
-            out << "{\"level\":" << k << ",\"error\":\"" << reason << "\"}\n";
-            allSolved = false;
-            continue;
+    size_t total = 0;
+    for (const auto& data : all) total += only > 0 ? 1 : data.levels.size();
+    size_t done = 0, solved = 0, unsolved = 0;
+    bool fileBroken = false;
+    for (size_t fi = 0; fi < files.size(); ++fi) {
+        const std::string& file = files[fi];
+        const LevelFileData& data = all[fi];
+        const std::string head = "{\"file\":" + jsonString(file);
+        for (const auto& p : data.problems) {
+            if (p.level != 0) continue;
+            emit(out, head + ",\"problem\":" + jsonString(p.reason) + "}");
+            if (data.levels.empty()) fileBroken = true;
         }
-        const SolveStats count = countSolutions(board, limit);
-        const uint64_t hardness = limit == 2 ? count.hardness : rateHardness(board);
-        out << "{\"level\":" << k << ",\"cells\":" << board.cellCount() << ",\"width\":" << board.width()
-            << ",\"height\":" << board.height() << ",\"solutions\":" << count.solutions
-            << ",\"exact\":" << (count.exact ? "true" : "false") << ",\"hardness\":" << hardness
-            << ",\"class\":" << hardnessClass(hardness) << ",\"nodes\":" << count.nodes << "}\n";
-        allSolved = allSolved && count.solutions > 0;
+        for (size_t i = 0; i < data.levels.size(); ++i) {
+            const int k = static_cast<int>(i) + 1;
+            if (only > 0 && k != only) continue;
+            const std::string at = head + ",\"level\":" + std::to_string(k);
+            Board board;
+            std::string reason;
+            if (!Board::build(data.levels[i], board, reason)) {
+                emit(out, at + ",\"error\":" + jsonString(reason) + "}");
+                ++unsolved;
+            } else {
+                const SolveStats count = countSolutions(board, limit);
+                const uint64_t hardness = limit == 2 ? count.hardness : rateHardness(board);
+                emit(out, at + ",\"cells\":" + std::to_string(board.cellCount()) +
+                              ",\"width\":" + std::to_string(board.width()) +
+                              ",\"height\":" + std::to_string(board.height()) +
+                              ",\"solutions\":" + std::to_string(count.solutions) +
+                              ",\"exact\":" + (count.exact ? "true" : "false") +
+                              ",\"hardness\":" + std::to_string(hardness) +
+                              ",\"class\":" + std::to_string(hardnessClass(hardness)) +
+                              ",\"nodes\":" + std::to_string(count.nodes) + "}");
+                ++(count.solutions > 0 ? solved : unsolved);
+            }
+            showProgress(err, progress, "solving", ++done, total);
+        }
     }
-    return allSolved ? kExitOk : kExitProblem;
+    emit(out, "{\"summary\":true,\"files\":" + std::to_string(files.size()) + ",\"levels\":" +
+                  std::to_string(solved + unsolved) + ",\"solved\":" + std::to_string(solved) +
+                  ",\"unsolved\":" + std::to_string(unsolved) + "}");
+    return unsolved == 0 && !fileBroken ? kExitOk : kExitProblem;
 }
 
 int cmdGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
@@ -234,9 +330,17 @@ int cmdGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
             o.intro = true;
         } else if (a == "--avoid") {
             if (!value(args, i, v)) return usage(err, "--avoid needs a FILE", kGenerateHelp);
+            if (const std::string why = inputProblem(v); !why.empty()) {
+                err << "quorvel-levels: --avoid " << v << ": " << why << "\n";
+                return kExitUsage;
+            }
             const LevelFileData other = readLevelFile(v);
             if (!other.ok()) {
-                err << "quorvel-levels: " << v << " is not a valid level file\n";
+                const Problem& p = other.problems[0];
+                err << "quorvel-levels: --avoid " << v << " is not a valid level file: "
+                    << (p.level > 0 ? "level " + std::to_string(p.level) + ": " : "") << p.reason;
+                if (other.problems.size() > 1) err << " (and " << other.problems.size() - 1 << " more)";
+                err << "\n";
                 return kExitProblem;
             }
             o.avoid.insert(o.avoid.end(), other.levels.begin(), other.levels.end());
@@ -278,7 +382,7 @@ int cmdGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
     return kExitOk;
 }
 
-int cmdMatchTables(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int cmdMatchTables(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
     if (wantsHelp(args)) {
         out << kMatchHelp;
         return kExitOk;
@@ -297,13 +401,32 @@ int cmdMatchTables(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     if (levelsDir.empty() || outDir.empty()) return usage(err, "match-tables needs --levels and --out", kMatchHelp);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(levelsDir, ec)) {
+        err << "quorvel-levels: --levels " << levelsDir << ": " << (fs::exists(levelsDir, ec) ? "is not a directory" : "not found") << "\n";
+        return kExitUsage;
+    }
+    if (!fs::is_directory(outDir, ec)) {
+        err << "quorvel-levels: --out " << outDir << ": " << (fs::exists(outDir, ec) ? "is not a directory" : "not found") << "\n";
+        return kExitUsage;
+    }
+    if (const int status = checkInputs({levelFilePath(levelsDir, 1)}, err); status != kExitOk) return status;
     const LevelSet set = readLevelSet(levelsDir);
-    for (const auto& p : set.problems) err << p << "\n";
-    if (set.files.empty()) {
-        err << "quorvel-levels: no " << levelFilePath(levelsDir, 1) << "\n";
+    size_t problems = 0;
+    const auto problem = [&](const std::string& text) {
+        emit(out, "{\"problem\":" + jsonString(text) + "}");
+        ++problems;
+    };
+    const auto summary = [&](size_t levels) {
+        emit(out, "{\"summary\":true,\"levels\":" + std::to_string(levels) + ",\"problems\":" +
+                      std::to_string(problems) + "}");
+    };
+    for (const auto& p : set.problems) problem(p);
+    if (problems > 0) {
+        summary(set.levels.size());
         return kExitProblem;
     }
-    if (!set.problems.empty()) return kExitProblem;
     std::vector<int> classes;
     std::vector<int> perClass(kHardnessClasses + 1, 0);
     for (const auto& level : set.levels) {
@@ -312,8 +435,8 @@ int cmdMatchTables(const std::vector<std::string>& args, std::ostream& out, std:
         Board::build(level, board, reason);
         classes.push_back(hardnessClass(rateHardness(board)));
         ++perClass[static_cast<size_t>(classes.back())];
+        showProgress(err, progress, "rating levels", classes.size(), set.levels.size());
     }
-    namespace fs = std::filesystem;
     const auto path = [&](const char* name) { return (fs::path(outDir) / name).string(); };
     bool ok = writeTextFile(path("matchLv.json"), writeMatchLevels(classes));
     if (design)
@@ -323,23 +446,30 @@ int cmdMatchTables(const std::vector<std::string>& args, std::ostream& out, std:
         err << "quorvel-levels: cannot write into " << outDir << "\n";
         return kExitProblem;
     }
-    out << "matchLv.json: " << classes.size() << " levels; per class";
-    for (int k = 1; k <= kHardnessClasses; ++k) out << " " << perClass[static_cast<size_t>(k)];
-    out << "\n";
+    std::string line = "{\"written\":" + jsonString(path("matchLv.json")) + ",\"levels\":" +
+                       std::to_string(classes.size()) + ",\"perClass\":[";
+    for (int k = 1; k <= kHardnessClasses; ++k)
+        line += (k > 1 ? "," : "") + std::to_string(perClass[static_cast<size_t>(k)]);
+    emit(out, line + "]}");
     // The match files beside the new matchLv.json, or else those shipped with the levels.
     const auto source = [&](const char* name) {
-        std::error_code ec;
-        return fs::is_regular_file(path(name), ec) ? path(name) : (fs::path(levelsDir) / name).string();
+        std::error_code e;
+        return fs::is_regular_file(path(name), e) ? path(name) : (fs::path(levelsDir) / name).string();
     };
     std::string matchText, opponentText;
-    if (!readTextFile(source("match.json"), matchText) || !readTextFile(source("matchAI.json"), opponentText)) {
-        err << "quorvel-levels: neither " << outDir << " nor " << levelsDir
-            << " holds match.json and matchAI.json (write them with --design)\n";
-        return kExitProblem;
+    for (const char* name : {"match.json", "matchAI.json"}) {
+        if (inputProblem(source(name)).empty()) continue;
+        err << "quorvel-levels: " << name << ": not found in " << outDir << " nor in " << levelsDir
+            << " (write it with --design)\n";
+        return kExitUsage;
     }
-    const auto problems = checkMatchFiles(matchText, opponentText, classes);
-    for (const auto& p : problems) out << p << "\n";
-    return problems.empty() ? kExitOk : kExitProblem;
+    if (!readTextFile(source("match.json"), matchText) || !readTextFile(source("matchAI.json"), opponentText)) {
+        err << "quorvel-levels: cannot read match.json or matchAI.json\n";
+        return kExitUsage;
+    }
+    for (const auto& p : checkMatchFiles(matchText, opponentText, classes)) problem(p);
+    summary(classes.size());
+    return problems == 0 ? kExitOk : kExitProblem;
 }
 
 }  // namespace
@@ -352,10 +482,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << kMainHelp;
         return kExitOk;
     }
-    if (cmd == "validate") return cmdValidate(rest, out, err);
-    if (cmd == "solve") return cmdSolve(rest, out, err);
+    if (cmd == "validate") return cmdValidate(rest, out, err, progress);
+    if (cmd == "solve") return cmdSolve(rest, out, err, progress);
     if (cmd == "generate") return cmdGenerate(rest, out, err, progress);
-    if (cmd == "match-tables") return cmdMatchTables(rest, out, err);
+    if (cmd == "match-tables") return cmdMatchTables(rest, out, err, progress);
     return usage(err, "unknown command " + cmd, kMainHelp);
 }
 

@@ -1,8 +1,5 @@
 #include "tools/levels/LevelFile.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -18,37 +15,8 @@ std::string cellText(const Cell& c) {
     return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
 }
 
-// "1".."N" exactly as the game formats them with "%d": no sign, no leading zero.
-int levelKeyNumber(const std::string& name, int count) {
-    if (name.empty() || name.size() > 9 || name[0] == '0') return 0;
-    int value = 0;
-    for (char ch : name) {
-        if (ch < '0' || ch > '9') return 0;
-        value = value * 10 + (ch - '0');
-    }
-    return value <= count ? value : 0;
-}
-
 void add(std::vector<Problem>& problems, int level, std::string reason) {
     problems.push_back({level, std::move(reason)});
-}
-
-// Reads one level's value; false (with a problem) when it is not a list of integer pairs.
-bool readCells(const rapidjson::Value& value, int level, Level& out, std::vector<Problem>& problems) {
-    if (!value.IsArray()) {
-        add(problems, level, "not an array of cells");
-        return false;
-    }
-    out.clear();
-    for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
-        const auto& cell = value[i];
-        if (!cell.IsArray() || cell.Size() != 2 || !cell[0].IsInt() || !cell[1].IsInt()) {
-            add(problems, level, "cell " + std::to_string(i + 1) + " is not a pair of integers");
-            return false;
-        }
-        out.push_back({cell[0].GetInt(), cell[1].GetInt()});
-    }
-    return true;
 }
 
 }  // namespace
@@ -93,6 +61,9 @@ void checkLevel(const Level& cells, int level, const ParseOptions& options,
         }
     }
     if (!options.checkScreenFit) return;
+    // The same limits the game refuses a level by; the messages below say which side is off.
+    if (cells.size() > static_cast<size_t>(LevelFileReader::kMaxCells))
+        add(problems, level, LevelFileReader::boardLimitProblem(cells));
     int minX = cells[0].x, minY = cells[0].y, maxX = 0, maxY = 0;
     for (const auto& c : cells) {
         minX = std::min(minX, c.x);
@@ -110,60 +81,55 @@ void checkLevel(const Level& cells, int level, const ParseOptions& options,
                                  " fit the screen");
     // The board is centred from its largest column and row, so an unused column 0 or row 0
     // shifts it off the middle of the screen.
+    if (!options.checkCentring) return;
     if (minX > 0) add(problems, level, "no cell in column 0; the board would sit off centre");
     if (minY > 0) add(problems, level, "no cell in row 0; the board would sit off centre");
 }
 
 LevelFileData parseLevelFile(const std::string& text, const ParseOptions& options) {
+    using LevelFileReader::Finding;
     LevelFileData data;
-    rapidjson::Document doc;
-    // Iterative parsing: a file of a million "[" must be a reported problem, not a stack overflow.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        add(data.problems, 0,
-            std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                " at offset " + std::to_string(doc.GetErrorOffset()));
-        return data;
-    }
-    if (!doc.IsObject()) {
-        add(data.problems, 0, "the root is not an object");
-        return data;
-    }
-    const int count = static_cast<int>(doc.MemberCount());
-    if (count == 0) {
-        add(data.problems, 0, "the file holds no levels");
-        return data;
-    }
-    data.levels.assign(static_cast<size_t>(count), {});
-    std::vector<bool> present(static_cast<size_t>(count), false);
-    std::vector<bool> readable(static_cast<size_t>(count), false);
+    // The game's own reader: whatever it makes of the text is what is checked here.
+    LevelFileReader::Content content = LevelFileReader::parse(text);
+    const int count = static_cast<int>(content.levels.size());
     // Problems are collected per level first so the report lists levels in order.
     std::map<int, std::vector<Problem>> byLevel;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        const std::string name(it->name.GetString(), it->name.GetStringLength());
-        const int k = levelKeyNumber(name, count);
-        if (k == 0) {
+    std::vector<bool> cellsBroken(static_cast<size_t>(count), false);
+    for (const auto& n : content.notes) {
+        switch (n.finding) {
+        case Finding::NotJson: add(byLevel[0], 0, "not JSON: " + n.detail); break;
+        case Finding::RootNotObject: add(byLevel[0], 0, "the root is not an object"); break;
+        case Finding::TrailingText:
+            add(byLevel[0], 0, "not JSON after the root object " + n.detail + "; the game ignores that text");
+            break;
+        case Finding::StrayMember:
             add(byLevel[0], 0,
-                "member \"" + name + "\" is not a level key \"1\"..\"" + std::to_string(count) +
+                "member \"" + n.detail + "\" is not a level key \"1\"..\"" + std::to_string(count) +
                     "\" and is never read");
-            continue;
+            break;
+        case Finding::DuplicateKey: add(byLevel[n.level], n.level, "duplicate key"); break;
+        case Finding::LevelNotArray: add(byLevel[n.level], n.level, "not an array of cells"); break;
+        case Finding::BadCell:
+        case Finding::LongCell:
+            add(byLevel[n.level], n.level, "cell " + std::to_string(n.cell + 1) + " is not a pair of integers");
+            cellsBroken[static_cast<size_t>(n.level - 1)] = true;
+            break;
         }
-        const size_t slot = static_cast<size_t>(k - 1);
-        if (present[slot]) {
-            add(byLevel[k], k, "duplicate key");
-            continue;
-        }
-        present[slot] = true;
-        readable[slot] = readCells(it->value, k, data.levels[slot], byLevel[k]);
     }
+    if (content.readable && count == 0) add(byLevel[0], 0, "the file holds no levels");
+    if (count > LevelFileReader::kPathFileLevels)
+        add(byLevel[0], 0,
+            "the file holds " + std::to_string(count) + " levels; a path file holds " +
+                std::to_string(LevelFileReader::kPathFileLevels) + ", so a level file may hold at most that many");
     for (int k = 1; k <= count; ++k) {
         const size_t slot = static_cast<size_t>(k - 1);
-        if (!present[slot])
-            add(byLevel[k], k, "missing; the game reads it as an empty level");
-        else if (readable[slot])
-            checkLevel(data.levels[slot], k, options, byLevel[k]);
-        if (!readable[slot]) data.levels[slot].clear();
+        if (!content.present[slot]) {
+            if (byLevel[k].empty()) add(byLevel[k], k, "missing; the game reads it as an empty level");
+        } else if (!cellsBroken[slot]) {
+            checkLevel(content.levels[slot], k, options, byLevel[k]);
+        }
     }
+    data.levels = std::move(content.levels);
     for (auto& [k, list] : byLevel)
         for (auto& p : list) data.problems.push_back(std::move(p));
     return data;

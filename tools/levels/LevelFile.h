@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "game/data/LevelFileReader.h"
+
 namespace qv::levels {
 
-struct Cell {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Cell&) const = default;
-};
+// The game's cell type: the tool reads level files through the game's own reader.
+using Cell = LevelFileReader::Cell;
 
 using Level = std::vector<Cell>;
 
@@ -26,15 +25,20 @@ struct Problem {
 // The play screen picks one cell scale from the largest column and row; from 8 columns on the
 // scale sits at its lower limit and the board runs off the screen, so shipped boards stay
 // inside 7 columns and 9 rows.
-constexpr int kMaxScreenColumns = 7;
-constexpr int kMaxScreenRows = 9;
+// The game refuses a larger board (LevelFileReader's board limits).
+constexpr int kMaxScreenColumns = LevelFileReader::kMaxColumns;
+constexpr int kMaxScreenRows = LevelFileReader::kMaxRows;
 
 struct ParseOptions {
+    // The board limits the game plays by (7 columns, 9 rows), and with them the centring rule.
     bool checkScreenFit = true;
+    // Column 0 and row 0 in use, so the board sits in the middle of the screen.
+    bool checkCentring = true;
 };
 
 struct LevelFileData {
-    // Slot k-1 holds level "k"; a level that could not be read is left empty.
+    // Slot k-1 holds level "k" as the game reads it: a missing level is empty, a cell that is
+    // not a pair of integers is left out (and reported).
     std::vector<Level> levels;
     std::vector<Problem> problems;
     bool ok() const { return problems.empty(); }

@@ -266,6 +266,9 @@ private:
 }  // namespace
 
 SolveStats countSolutions(const Board& board, uint64_t limit) {
+    // The game tests for a win only after a step, so a board that is full before the first
+    // move (a single cell) is never won: it has no solution.
+    if (board.cellCount() < 2) return {};
     return PrunedSearch(board, limit).run();
 }
 
@@ -274,6 +277,7 @@ uint64_t rateHardness(const Board& board) {
 }
 
 SolveStats countSolutionsPlain(const Board& board, uint64_t limit, uint64_t nodeCap) {
+    if (board.cellCount() < 2) return {};
     return PlainSearch(board, limit, nodeCap).run();
 }
 

@@ -24,7 +24,8 @@ struct SolveStats {
     bool capped = false;     // the node cap stopped the search (plain search only)
 };
 
-// Exact count up to `limit` (at least 1).
+// Exact count up to `limit` (at least 1). A single cell has none: the game only checks for a
+// win after a step.
 SolveStats countSolutions(const Board& board, uint64_t limit);
 
 // The hardness a level is rated with: the guesses needed to settle whether it has one

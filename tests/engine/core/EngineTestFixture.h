@@ -1,5 +1,6 @@
 // A fresh Director with a running scene per test, a log that tests can read, and frame
-// stepping. Everything is purged afterwards so no node, timer or listener leaks across tests.
+// stepping. The engine's process-wide state is reset before and after (qv::resetEngineState),
+// so no node, timer, listener, cache entry, store, clock or search path leaks across tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,15 +10,16 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Ref.h"
 #include "engine/nodes/Scene.h"
+#include "engine/system/EngineState.h"
+#include "engine/system/FileUtils.h"
 
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qv::Director::purge();
-        qv::MainThreadQueue::shared().drain();
+        startSearchPaths_ = qv::FileUtils::getInstance().getSearchPaths();
+        qv::resetEngineState(startSearchPaths_);
         qv::log::setQuiet(true);
         qv::log::setSink([this](const std::string& l) { logs.push_back(l); });
         director = qv::Director::getInstance();
@@ -25,9 +27,7 @@ protected:
         director->runWithScene(scene);
     }
     void TearDown() override {
-        qv::Director::purge();
-        qv::MainThreadQueue::shared().drain();
-        qv::AutoreleasePool::getInstance().clear();
+        qv::resetEngineState(startSearchPaths_);
         qv::log::setSink({});
         qv::log::setQuiet(false);
     }
@@ -46,6 +46,9 @@ protected:
     std::vector<std::string> logs;
     // For probes that report onEnter/onExit: outlives the teardown in TearDown.
     std::vector<std::string> events;
+
+private:
+    std::vector<std::string> startSearchPaths_;
 };
 
 // A node that counts its destruction, for ownership tests.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -440,4 +441,153 @@ TEST_F(NodeTree, ProtectedChildrenTakeTouchesInDrawingOrder) {
     EXPECT_TRUE(asked.empty());
     director->getEventDispatcher()->removeEventListenersForTarget(owner, true);
     EXPECT_EQ(director->getEventDispatcher()->listenerCount(), 0u);
+}
+
+namespace {
+// A node busy with an action, a timer and a touch listener, under `parent` and held by it alone.
+struct BusyNode {
+    BusyNode(Node* parent, int* deaths, int* touches) {
+        node = CountedNode::create(deaths);
+        node->setName("busy");
+        node->setTag(7);
+        parent->addChild(node, 3);
+        node->runAction(qv::MoveBy::create(1.f, Vec2(60, 0)));
+        node->schedule([this](float) { ++ticks; }, "tick");
+        auto* l = qv::EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [touches](qv::Touch*, qv::Event*) {
+            ++*touches;
+            return false;
+        };
+        qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+    }
+    Node* node = nullptr;
+    int ticks = 0;
+};
+}  // namespace
+
+TEST_F(NodeTree, ReparentKeepsTheNodeAliveAndAtWorkWhereverTheNewParentSits) {
+    // Each case builds scene/a/busy plus the tree around it and names the new parent.
+    struct Case {
+        const char* where;
+        std::function<Node*(Node* a, Node* busy)> target;
+    };
+    const Case cases[] = {
+        {"below the old parent's sibling",
+         [this](Node*, Node*) {
+             Node* b = named("b");
+             scene->addChild(b);
+             Node* c = named("c");
+             b->addChild(c);
+             return c;
+         }},
+        {"its own sibling",
+         [](Node* a, Node*) {
+             Node* sib = named("sib");
+             a->addChild(sib, -5);
+             return sib;
+         }},
+        {"the old parent's parent", [this](Node*, Node*) { return static_cast<Node*>(scene); }},
+        {"below a protected child of the old parent",
+         [](Node* a, Node*) {
+             auto* owner = static_cast<Owner*>(a);
+             Node* face = named("face");
+             owner->addProtectedChild(face, -10);
+             return face;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::vector<std::string> drawn;
+        int deaths = 0, touches = 0;
+        Owner* a = Owner::create(&drawn, "a");
+        scene->addChild(a);
+        BusyNode busy(a, &deaths, &touches);
+        Node* to = c.target(a, busy.node);
+        frame();  // the pool lets go: the tree holds the node alone
+        frames(29);
+        const float x = busy.node->getPositionX();
+        EXPECT_NEAR(x, 30.f, 1.f);
+
+        EXPECT_TRUE(busy.node->reparent(to));
+        EXPECT_EQ(deaths, 0);
+        EXPECT_EQ(busy.node->getParent(), to);
+        EXPECT_EQ(a->getChildByName("busy"), nullptr);
+        EXPECT_EQ(to->getChildByName("busy"), busy.node);
+        EXPECT_EQ(busy.node->getTag(), 7);
+        EXPECT_EQ(busy.node->getLocalZOrder(), 3);
+        EXPECT_TRUE(busy.node->isRunning());
+        EXPECT_FLOAT_EQ(busy.node->getPositionX(), x);  // local position as it was
+
+        const int ticks = busy.ticks;
+        frames(15);
+        EXPECT_NEAR(busy.node->getPositionX(), 45.f, 1.f);  // the move goes on
+        EXPECT_GT(busy.ticks, ticks);
+        director->getEventDispatcher()->handleTouchBegan(1, Vec2());
+        director->getEventDispatcher()->handleTouchEnded(1, Vec2());
+        EXPECT_EQ(touches, 1);
+
+        scene->removeAllChildren();
+        EXPECT_EQ(deaths, 1);
+    }
+}
+
+TEST_F(NodeTree, ReparentOutOfTheSceneHoldsTheWorkUntilItComesBack) {
+    int deaths = 0, touches = 0;
+    Node* a = named("a");
+    scene->addChild(a);
+    BusyNode busy(a, &deaths, &touches);
+    Node* away = Node::create();
+    away->retain();
+    frames(30);
+    EXPECT_TRUE(busy.node->reparent(away, -2));
+    EXPECT_FALSE(busy.node->isRunning());
+    EXPECT_EQ(busy.node->getLocalZOrder(), -2);
+    const float x = busy.node->getPositionX();
+    const int ticks = busy.ticks;
+    frames(30);
+    EXPECT_FLOAT_EQ(busy.node->getPositionX(), x);
+    EXPECT_EQ(busy.ticks, ticks);
+    EXPECT_EQ(busy.node->getNumberOfRunningActions(), 1u);
+
+    EXPECT_TRUE(busy.node->reparent(a));
+    frames(15);
+    EXPECT_GT(busy.node->getPositionX(), x);
+    EXPECT_GT(busy.ticks, ticks);
+    EXPECT_EQ(away->getChildrenCount(), 0u);
+    EXPECT_EQ(deaths, 0);
+    away->release();
+}
+
+TEST_F(NodeTree, ReparentBelowItselfOrNowhereIsRefusedAndTheSameParentOnlyReorders) {
+    Node* root = Node::create();
+    Node* n = named("n");
+    Node* child = named("child");
+    Node* grand = named("grand");
+    root->addChild(named("x"), 1);
+    root->addChild(n, 1);
+    root->addChild(named("y"), 1);
+    n->addChild(child);
+    child->addChild(grand);
+    logs.clear();
+    EXPECT_FALSE(n->reparent(nullptr));
+    EXPECT_FALSE(n->reparent(n));
+    EXPECT_FALSE(n->reparent(child));
+    EXPECT_FALSE(n->reparent(grand, 4));
+    EXPECT_EQ(logs.size(), 4u);
+    EXPECT_EQ(n->getParent(), root);
+    EXPECT_EQ(names(root), (std::vector<std::string>{"x", "n", "y"}));
+
+    // The parent it has already: the order is left alone, a new z-order applies as usual.
+    EXPECT_TRUE(n->reparent(root));
+    EXPECT_EQ(names(root), (std::vector<std::string>{"x", "n", "y"}));
+    EXPECT_TRUE(n->reparent(root, 0));
+    EXPECT_EQ(names(root), (std::vector<std::string>{"n", "x", "y"}));
+
+    // The child moves up past its own parent; a parentless node is simply added.
+    EXPECT_TRUE(grand->reparent(root, 2));
+    EXPECT_EQ(names(root), (std::vector<std::string>{"n", "x", "y", "grand"}));
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    Node* loose = named("loose");
+    EXPECT_TRUE(loose->reparent(child));
+    EXPECT_EQ(loose->getParent(), child);
 }

@@ -129,6 +129,7 @@ struct FailureCase {
     std::string target;  // "" uses a port nobody listens on; "!" prefix: a whole url
     long wantCode;
     const char* wantError;  // part of the error text
+    bool followRedirects;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -148,7 +149,9 @@ TEST_P(HttpClientFailure, ReportsNoAnswer) {
     client.setTimeouts(2000ms, 300ms);
     client.setMaxBodyBytes(64);
     std::optional<HttpResponse> got;
-    client.send(request(HttpRequest::Type::Get, url, "t", &got));
+    auto r = request(HttpRequest::Type::Get, url, "t", &got);
+    r.followRedirects = c.followRedirects;
+    client.send(std::move(r));
     ASSERT_TRUE(runFramesUntil([&] { return got.has_value(); }));
     EXPECT_FALSE(got->succeeded);
     EXPECT_EQ(got->responseCode, c.wantCode);
@@ -161,17 +164,22 @@ TEST_P(HttpClientFailure, ReportsNoAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpClientFailure,
     ::testing::Values(
-        FailureCase{"Refused", {}, "", 0, "onnect"},
-        FailureCase{"ServerError", {500, "oops", {}, 0ms, false, false}, "/x", 500, "HTTP status 500"},
-        FailureCase{"NotFound", {404, "", {}, 0ms, false, false}, "/x", 404, "HTTP status 404"},
-        FailureCase{"Timeout", {200, "late", {}, 0ms, true, false}, "/x", 0, "imed out"},
-        FailureCase{"HangUp", {200, "", {}, 0ms, false, true}, "/x", 0, "mpty reply"},
-        FailureCase{"TooLarge", {200, std::string(1000, 'b'), {}, 0ms, false, false}, "/x", 200, "larger than 64"},
-        FailureCase{"LocalFile", {}, "!file:///etc/hostname", 0, "not supported"},
+        FailureCase{"Refused", {}, "", 0, "onnect", false},
+        FailureCase{"ServerError", {500, "oops", {}, 0ms, false, false}, "/x", 500, "HTTP status 500", false},
+        FailureCase{"NotFound", {404, "", {}, 0ms, false, false}, "/x", 404, "HTTP status 404", false},
+        FailureCase{"Timeout", {200, "late", {}, 0ms, true, false}, "/x", 0, "imed out", false},
+        FailureCase{"HangUp", {200, "", {}, 0ms, false, true}, "/x", 0, "mpty reply", false},
+        FailureCase{"TooLarge", {200, std::string(1000, 'b'), {}, 0ms, false, false}, "/x", 200, "larger than 64",
+                    false},
+        FailureCase{"LocalFile", {}, "!file:///etc/hostname", 0, "not supported", false},
         FailureCase{"RedirectToLocalFile", {302, "", {{"Location", "file:///etc/hostname"}}, 0ms, false, false},
-                    "/x", 302, "not supported"},
-        FailureCase{"NotAUrl", {}, "!not a url", 0, ""},
-        FailureCase{"EmptyUrl", {}, "!", 0, ""}),
+                    "/x", 302, "not supported", true},
+        FailureCase{"RedirectNotFollowed", {307, "", {{"Location", "http://127.0.0.1:1/x"}}, 0ms, false, false},
+                    "/x", 307, "redirect not followed (HTTP status 307)", false},
+        FailureCase{"RedirectWithoutLocation", {302, "", {}, 0ms, false, false}, "/x", 302, "HTTP status 302",
+                    true},
+        FailureCase{"NotAUrl", {}, "!not a url", 0, "", false},
+        FailureCase{"EmptyUrl", {}, "!", 0, "", false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HttpClientTest, SlowRequestHoldsUpNeitherTheFrameNorOtherRequests) {
@@ -235,6 +243,93 @@ TEST_F(HttpClientTest, ShutdownDropsWhatIsPendingAndRefusesLaterRequests) {
     EXPECT_EQ(later->errorText, "HTTP client is shut down");
     EXPECT_EQ(later->tag, "later");
     server.release();
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWhenTheRequestAsks) {
+    LoopbackHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.ok());
+    elsewhere.respond("/login.php", {200, "elsewhere", {}, 0ms, false, false});
+    server.respond("/login.php",
+                   {307, "", {{"Location", elsewhere.url("/login.php?from=redirect")}}, 0ms, false, false});
+
+    std::optional<HttpResponse> got;
+    auto r = request(HttpRequest::Type::Post, server.url("/login.php"), "OnOppoInfo", &got);
+    r.body = "token=BODYSECRET";
+    client.send(r);
+    ASSERT_TRUE(runFramesUntil([&] { return got.has_value(); }));
+    EXPECT_FALSE(got->succeeded);
+    EXPECT_EQ(got->responseCode, 307);
+    EXPECT_EQ(got->errorText, "redirect not followed (HTTP status 307)");
+    EXPECT_TRUE(elsewhere.requests().empty()) << "the form went where the redirect pointed";
+    EXPECT_TRUE(log.contains("POST http://127.0.0.1:" + std::to_string(server.port()) +
+                             "/login.php failed (status 307): redirect not followed"));
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find("BODYSECRET"), std::string::npos) << line;
+        EXPECT_EQ(line.find(std::to_string(elsewhere.port())), std::string::npos) << line;
+    }
+
+    got.reset();
+    r.followRedirects = true;
+    client.send(r);
+    ASSERT_TRUE(runFramesUntil([&] { return got.has_value(); }));
+    EXPECT_TRUE(got->succeeded) << got->errorText;
+    EXPECT_EQ(got->body, "elsewhere");
+    const auto reqs = elsewhere.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].method, "POST");  // a 307 keeps the method and the body
+    EXPECT_EQ(reqs[0].body, "token=BODYSECRET");
+}
+
+TEST_F(HttpClientTest, WaitIdleReturnsOnceEveryAnswerIsPosted) {
+    EXPECT_TRUE(client.waitIdle());  // nothing sent: at once
+
+    server.respond("/late", {200, "late", {}, 300ms, false, false});
+    server.respond("/held", {200, "held", {}, 0ms, true, false});
+    client.setTimeouts(2000ms, 1000ms);
+    std::optional<HttpResponse> late, held, none;
+    client.send(request(HttpRequest::Type::Get, server.url("/late"), "late", &late));
+    client.send(request(HttpRequest::Type::Get, server.url("/held"), "held", &held));
+    HttpRequest silent;  // no callback: still waited for
+    silent.url = server.url("/late");
+    client.send(silent);
+
+    // The held one is bounded by its own timeout, so the wait ends with every answer queued.
+    EXPECT_TRUE(client.waitIdle());
+    EXPECT_FALSE(late.has_value()) << "callbacks run only when the queue is drained";
+    EXPECT_EQ(qv::MainThreadQueue::shared().pending(), 2u);
+    qv::MainThreadQueue::shared().drain();
+    ASSERT_TRUE(late.has_value());
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(late->body, "late");
+    EXPECT_FALSE(held->succeeded);
+    EXPECT_NE(held->errorText.find("imed out"), std::string::npos) << held->errorText;
+    server.release();
+}
+
+TEST_F(HttpClientTest, CancelAllDropsRunningAndAlreadyQueuedAnswers) {
+    server.respond("/held", {200, "held", {}, 0ms, true, false});
+    server.respond("/fast", {200, "fast", {}, 0ms, false, false});
+    std::optional<HttpResponse> held, fast, later;
+    client.send(request(HttpRequest::Type::Get, server.url("/held"), "held", &held));
+    ASSERT_TRUE(server.waitForRequests(1));
+    client.send(request(HttpRequest::Type::Get, server.url("/fast"), "fast", &fast));
+    // The fast answer is already waiting for the next frame.
+    ASSERT_TRUE(waitUntil([] { return qv::MainThreadQueue::shared().pending() > 0; }));
+
+    client.cancelAll();
+    EXPECT_TRUE(log.contains("HttpClient: 1 request(s) cancelled"));
+    EXPECT_TRUE(client.waitIdle());  // nothing left to wait for
+    server.release();
+
+    // A request sent afterwards is answered as usual; by its answer the held transfer is gone.
+    client.send(request(HttpRequest::Type::Get, server.url("/fast"), "later", &later));
+    EXPECT_TRUE(client.waitIdle());
+    qv::MainThreadQueue::shared().drain();
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(later->body, "fast");
+    for (int i = 0; i < 3; ++i) qv::MainThreadQueue::shared().drain();
+    EXPECT_FALSE(held.has_value());
+    EXPECT_FALSE(fast.has_value());
 }
 
 TEST(HttpClientLifetime, DestroyingWithRequestsInFlightIsClean) {

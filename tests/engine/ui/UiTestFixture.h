@@ -39,6 +39,7 @@ inline std::string pngHeader(uint32_t w, uint32_t h) {
 
 class UiTest : public EngineTest {
 protected:
+    // Every cache starts empty and the measurer is the approximation: the engine fixture's reset.
     void SetUp() override {
         EngineTest::SetUp();
         root = std::filesystem::temp_directory_path() /
@@ -46,21 +47,11 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
-        savedPaths = qv::FileUtils::getInstance().getSearchPaths();
         qv::FileUtils::getInstance().setSearchPaths({root.string()});
-        resetCaches();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        resetCaches();
-        qv::FileUtils::getInstance().setSearchPaths(savedPaths);
         std::filesystem::remove_all(root);
-    }
-    static void resetCaches() {
-        qv::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qv::TextureCache::getInstance().removeAllTextures();
-        qv::SkeletonFactory::getInstance().clear();
-        qv::setTextMeasurer({});
     }
 
     void write(const std::string& name, const std::string& content) {
@@ -93,7 +84,6 @@ protected:
     static qv::Rect worldRect(const qv::DrawCommand& c) { return qv::transformRect(c.transform, c.dest); }
 
     std::filesystem::path root;
-    std::vector<std::string> savedPaths;
 };
 
 namespace qv {

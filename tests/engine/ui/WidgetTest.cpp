@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/actions/ActionInterval.h"
 #include "engine/core/EventListener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -156,6 +157,49 @@ TEST_F(WidgetTest, PressZoomsTheFaceAndWhatWasMovedOntoIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WidgetTest, AnIconCarriedOntoTheFaceFollowsThePressZoomAndKeepsItsWork) {
+    int clicks = 0;
+    Button* b = button("b", Vec2(200, 200), scene, &clicks);
+    NineSliceSprite* face = b->getRendererNormal();
+    ImageView* icon = ImageView::create("com/ico.png", TextureResType::Plist);
+    icon->setName("ico");
+    icon->setTag(4);
+    b->addChild(icon, 2);
+    icon->runAction(RotateBy::create(1.f, 90.f));
+    frame();  // the pool lets go: the button holds the icon alone
+    frames(29);
+    const float turned = icon->getRotation();
+    EXPECT_GT(turned, 40.f);
+
+    EXPECT_EQ(b->carryOntoFace("ico", Vec2(10, 10)), icon);
+    EXPECT_EQ(icon->getParent(), face);
+    EXPECT_EQ(b->getChildByName("ico"), nullptr);
+    EXPECT_EQ(face->getChildByName("ico"), icon);
+    EXPECT_EQ(icon->getTag(), 4);
+    EXPECT_EQ(icon->getLocalZOrder(), 2);
+    EXPECT_EQ(icon->getPosition(), Vec2(10, 10));  // picture pixels on the face
+    frames(15);
+    EXPECT_GT(icon->getRotation(), turned);  // the turn goes on
+    dispatcher()->handleTouchBegan(1, Vec2(200, 200));
+    EXPECT_TRUE(icon->getParent()->convertToWorldSpace(icon->getPosition()).equals(Vec2(156, 178)));
+    dispatcher()->handleTouchEnded(1, Vec2(200, 200));
+    EXPECT_EQ(clicks, 1);
+
+    // Nothing of that name, nothing to carry, or the button's own parts: nothing moves.
+    logs.clear();
+    EXPECT_EQ(b->carryOntoFace("ico", Vec2(1, 1)), nullptr);
+    EXPECT_EQ(b->carryOntoFace(static_cast<Node*>(nullptr), Vec2(1, 1)), nullptr);
+    EXPECT_EQ(b->carryOntoFace(face, Vec2(1, 1)), nullptr);
+    EXPECT_EQ(b->carryOntoFace(b, Vec2(1, 1)), nullptr);
+    EXPECT_EQ(face->getParent(), b);
+    EXPECT_EQ(icon->getPosition(), Vec2(10, 10));
+    // A node from elsewhere in the tree may be carried too.
+    Text* label = Text::create("7", "Arial", 20);
+    scene->addChild(label);
+    EXPECT_EQ(b->carryOntoFace(label, Vec2(50, 30)), label);
+    EXPECT_EQ(label->getParent(), face);
+}
+
 TEST_F(WidgetTest, TheFaceIsNoListedChildAndWhatSitsOnItIsTouchedFirst) {
     int outer = 0, inner = 0;
     Button* b = button("b", Vec2(200, 200), scene, &outer);
@@ -170,12 +214,7 @@ TEST_F(WidgetTest, TheFaceIsNoListedChildAndWhatSitsOnItIsTouchedFirst) {
     Button* small = button("small", Vec2(80, 30), b, &inner);
     small->setScale(0.2f);
     const std::vector<Node*> moving(b->getChildren().begin(), b->getChildren().end());
-    for (Node* c : moving) {
-        c->retain();
-        c->removeFromParent();
-        face->addChild(c, c->getLocalZOrder());
-        c->release();
-    }
+    for (Node* c : moving) c->reparent(face);
     EXPECT_TRUE(b->getChildren().empty());
     EXPECT_EQ(seekWidgetByName(b, "small"), small);
 

@@ -216,14 +216,7 @@ TEST_F(ConfigDataEconomy, HintsLeftShownAndPriced) {
 // As the play screen uses a hint: a banked one if any, else one of today's, charged from the 5th.
 TEST_F(ConfigDataEconomy, UsingHintsChargesFromTheFifthOfTheDay) {
     ConfigData& d = data();
-    auto useHint = [&] {
-        if (d.getGainTipTimes() < 1) {
-            d.saveToLocalUseTipTimes(1, true);
-            d.setTipCoinCatCost();
-        } else {
-            d.saveToLocalLeftTimes(-1, true);
-        }
-    };
+    auto useHint = [&] { d.payForHint(); };
     d.saveToLocalCoinCat(250, false);
     for (int i = 0; i < 4; ++i) useHint();
     EXPECT_EQ(d.getCoinCat(), 250);
@@ -250,6 +243,40 @@ TEST_F(ConfigDataEconomy, UsingHintsChargesFromTheFifthOfTheDay) {
     d.saveToLocalCoinCat(2147483647, false);
     EXPECT_EQ(d.getTipCoinCatCost(), 2147483647);
     EXPECT_GE(d.getTipLeftTimes(), 0);
+}
+
+// A hint is paid from the bank first, then from the day's four free ones, then in coins; when
+// none of them can pay it is the video's, and nothing is taken.
+TEST_F(ConfigDataEconomy, AHintIsPaidFromTheBankThenFreeThenCoinsElseByVideo) {
+    using Pay = ConfigData::HintPayment;
+    struct Case {
+        int used, banked, coins;
+        Pay how;
+        int usedAfter, bankedAfter, coinsAfter;
+    };
+    const Case cases[] = {
+        {0, 2, 0, Pay::kBanked, 0, 1, 0},      {7, 1, 500, Pay::kBanked, 7, 0, 500},
+        {0, 0, 0, Pay::kFree, 1, 0, 0},        {3, 0, 90, Pay::kFree, 4, 0, 90},
+        {4, 0, 100, Pay::kCoins, 5, 0, 0},     {5, 0, 400, Pay::kCoins, 6, 0, 250},
+        {4, 0, 99, Pay::kVideo, 4, 0, 99},     {6, 0, 199, Pay::kVideo, 6, 0, 199},
+        {4, -3, 0, Pay::kVideo, 4, -3, 0},
+    };
+    ConfigData& d = data();
+    for (const auto& c : cases) {
+        d.saveToLocalUseTipTimes(c.used, false);
+        d.saveToLocalLeftTimes(c.banked, false);
+        d.saveToLocalCoinCat(c.coins, false);
+        takeEvents();
+        const std::string at = std::to_string(c.used) + "/" + std::to_string(c.banked) + "/" + std::to_string(c.coins);
+        EXPECT_EQ(d.getHintPayment(), c.how) << at;
+        EXPECT_EQ(d.payForHint(), c.how) << at;
+        EXPECT_EQ(d.getTipTimesAday(), c.usedAfter) << at;
+        EXPECT_EQ(d.getGainTipTimes(), c.bankedAfter) << at;
+        EXPECT_EQ(d.getCoinCat(), c.coinsAfter) << at;
+        EXPECT_EQ(store().getIntegerForKey("coin_cat_num", -1), c.coinsAfter) << at;
+        const bool event = c.how == Pay::kFree || c.how == Pay::kCoins;
+        EXPECT_EQ(takeEvents(), event ? std::vector<std::string>{"TipUsed:ByTip"} : std::vector<std::string>{}) << at;
+    }
 }
 
 TEST_F(ConfigDataEconomy, OnlineRewardsByTimeToday) {

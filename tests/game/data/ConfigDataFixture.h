@@ -46,19 +46,15 @@ protected:
                                 events_.push_back(std::get<std::string>(args.at(0)));
                                 return qv::HostValue{};
                             });
-        ConfigData::destroyInstance();
     }
 
+    // The record, store, clock, audio device and host go with the game's reset (GameDirs); the
+    // time zone after it, so the teardown still runs in the pinned one.
     void TearDown() override {
-        ConfigData::destroyInstance();
-        qv::HostMethods::getInstance().clear();
-        qv::AudioEngine::getInstance().setDevice(nullptr);
-        qv::UserDefault::resetInstance("");
-        qv::Clock::set(nullptr);
+        GameDirs::TearDown();
         if (hadTz_) setenv("TZ", oldTz_.c_str(), 1);
         else unsetenv("TZ");
         tzset();
-        GameDirs::TearDown();
     }
 
     static void pinZone(const char* zone) {

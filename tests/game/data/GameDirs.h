@@ -1,5 +1,7 @@
 // A throw-away asset root and writable directory per test, with the log captured, so the level
-// and path file code runs against real files without touching anything outside the test.
+// and path file code runs against real files without touching anything outside the test. The
+// base of every game fixture: the game's and the engine's process-wide state is reset before
+// and after each test (resetGameState), and the search paths go back to what they were.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +15,15 @@
 
 #include "engine/system/FileUtils.h"
 #include "game/data/MgrChapter.h"
+#include "game/shell/GameState.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 class GameDirs : public ::testing::Test {
 protected:
     void SetUp() override {
+        startSearchPaths_ = qv::FileUtils::getInstance().getSearchPaths();
+        resetGameState(startSearchPaths_);
         ASSERT_TRUE(tmp_.ok());
         root_ = tmp_.path();
         assets_ = root_ / "assets";
@@ -27,10 +32,9 @@ protected:
         auto& fu = qv::FileUtils::getInstance();
         fu.setSearchPaths({assets_.string()});
         fu.setWritablePath(writable_.string());
-        MgrChapter::destroyInstance();
     }
 
-    void TearDown() override { MgrChapter::destroyInstance(); }
+    void TearDown() override { resetGameState(startSearchPaths_); }
 
     static void writeText(const std::filesystem::path& p, const std::string& text) {
         std::filesystem::create_directories(p.parent_path());
@@ -54,8 +58,9 @@ protected:
     }
     std::string pathFileText(int n) const { return readText(writable_ / ("write" + std::to_string(n) + ".json")); }
 
-    // {"1":[[0,0],[1,0]], "2":[[0,0],[1,0],[2,0]], ...}: level k has k+1 cells along row 0,
-    // shifted by `shift` columns so files can be told apart.
+    // Level k has k+1 cells, a snake through the 7 columns from (0, shift) row by row, so a
+    // level stays inside the board limits up to 63 cells (k = 62 with no shift); a larger k
+    // makes a level the game refuses. `shift` moves the rows so files can be told apart.
     static std::string levelsJson(int count, int shift = 0) {
         std::string s = "{";
         for (int k = 1; k <= count; ++k) {
@@ -63,7 +68,9 @@ protected:
             s += "\"" + std::to_string(k) + "\":[";
             for (int c = 0; c <= k; ++c) {
                 if (c > 0) s += ",";
-                s += "[" + std::to_string(c + shift) + "," + std::to_string(k % 7) + "]";
+                const int row = c / 7;
+                const int col = row % 2 == 0 ? c % 7 : 6 - c % 7;
+                s += "[" + std::to_string(col) + "," + std::to_string(row + shift) + "]";
             }
             s += "]";
         }
@@ -82,6 +89,9 @@ protected:
     qvtest::TempDir tmp_;
     qvtest::LogCapture log_;
     std::filesystem::path root_, assets_, writable_;
+
+private:
+    std::vector<std::string> startSearchPaths_;
 };
 
 namespace qv {

@@ -274,3 +274,54 @@ TEST_F(JsonToolTest, DeeplyNestedFilesAreRefusedWithoutAStackOverflow) {
     ASSERT_TRUE(tool.readConfigJsonDataInfo(1));
     EXPECT_TRUE(tool.copyLevelPoints(0).empty());
 }
+
+TEST_F(JsonToolTest, AByteOrderMarkBeforeTheObjectIsSkipped) {
+    // Saved by an editor that marks UTF-8; dropping the file would shift every later level.
+    writeLevelFile(1, "\xEF\xBB\xBF" R"({"1":[[0,0],[1,0]],"2":[[0,0],[0,1]]})");
+    JsonTool tool;
+    ASSERT_TRUE(tool.readConfigJsonDataInfo(1));
+    EXPECT_EQ(tool.getLevelNums(1), 2);
+    EXPECT_EQ(tool.copyLevelPoints(1), pts({{0, 0}, {0, 1}}));
+}
+
+TEST_F(JsonToolTest, LevelsOutsideTheBoardLimitsAreRefusedWithALogLine) {
+    std::string many = "[[0,0]";
+    for (int i = 0; i < 1000; ++i) many += ",[0,0]";
+    many += "]";
+    struct Case {
+        const char* name;
+        std::string cells;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"8 columns", "[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0]]", "cell (7,0) lies outside columns 0..6 and rows 0..8"},
+        {"10 rows", "[[0,0],[0,9]]", "cell (0,9) lies outside"},
+        {"negative", "[[0,0],[-1,0]]", "cell (-1,0) lies outside"},
+        {"far away", "[[0,0],[1000000,0]]", "cell (1000000,0) lies outside"},
+        {"too many cells", many, "1001 cells; a board holds at most 63"},
+    };
+    for (const auto& c : cases) {
+        writeLevelFile(1, R"({"1":[[0,0],[1,0]],"2":)" + c.cells + R"(,"3":[[6,8],[6,7]]})");
+        log_.clear();
+        JsonTool tool;
+        ASSERT_TRUE(tool.readConfigJsonDataInfo(1)) << c.name;
+        // The level keeps its place (later levels keep their numbers) and plays as an empty one.
+        EXPECT_EQ(tool.getLevelNums(1), 3) << c.name;
+        EXPECT_TRUE(tool.copyLevelPoints(1).empty()) << c.name;
+        EXPECT_EQ(tool.copyLevelPoints(0), pts({{0, 0}, {1, 0}})) << c.name;
+        EXPECT_EQ(tool.copyLevelPoints(2), pts({{6, 8}, {6, 7}})) << c.name;
+        EXPECT_TRUE(loggedStartingWith(std::string("error: level \"2\" of config/Level1.json is outside the board limits (") +
+                                       c.why))
+            << c.name;
+    }
+}
+
+TEST_F(JsonToolTest, MoreLevelsThanAPathFileHoldsArePlayedWithAWarning) {
+    // The validator refuses such a file; the game still plays every level, since its path
+    // files keep keys above 150 too.
+    writeLevelFile(1, levelsJson(151));
+    JsonTool tool;
+    ASSERT_TRUE(tool.readConfigJsonDataInfo(1));
+    EXPECT_EQ(tool.getLevelNums(1), 151);
+    EXPECT_TRUE(logged("warning: config/Level1.json holds 151 levels, more than the 150 a path file is made for"));
+}

@@ -68,7 +68,7 @@ TEST_F(MgrChapterTest, NoLevelsMeansNoChapters) {
 TEST_F(MgrChapterTest, ABrokenFileInTheMiddleAddsNoLevels) {
     writeLevelFile(1, levelsJson(20));
     writeLevelFile(2, "[1,2,3]");
-    writeLevelFile(3, levelsJson(5, 100));
+    writeLevelFile(3, levelsJson(5, 3));
     MgrChapter* m = MgrChapter::getInstance();
     EXPECT_EQ(m->getJsonFileNum(), 3);
     EXPECT_EQ(m->getSumLevels(), 25);
@@ -77,7 +77,8 @@ TEST_F(MgrChapterTest, ABrokenFileInTheMiddleAddsNoLevels) {
     EXPECT_EQ(file, 3);
     EXPECT_EQ(index, 0);
     m->initCurMapInfo(2, 12);  // global 21
-    EXPECT_EQ(m->getCopyCoordInfo().front(), qv::Vec2(100, 1));
+    ASSERT_FALSE(m->getCopyCoordInfo().empty());
+    EXPECT_EQ(m->getCopyCoordInfo().front(), qv::Vec2(0, 3));
 }
 
 TEST_F(MgrChapterTest, ConvertsGlobalNumbersToFilesAndChapters) {

@@ -1,6 +1,7 @@
 // The host bridge under test: a running scene with a fake game layer named "mainGameLayer"
 // that records what reaches it, a fake host that records every call it is sent, a throw-away
-// store and asset root, and the bridge's state put back to its start values.
+// store and asset root; the bridge's fields, the registry and the settings start and end at
+// their start values through the game's reset (GameDirs).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -51,17 +52,6 @@ protected:
         GameDirs::SetUp();
         qv::UserDefault::resetInstance((root_ / "store.sqlite").string());
         writeLevelFile(1, levelsJson(20));
-        ConfigData::destroyInstance();
-        qv::HostMethods::getInstance().clear();
-        qv::Director::purge();
-        qv::MainThreadQueue::shared().drain();
-        CrossSDK::_iRecieveMType = -1;
-        CrossSDK::_iRecieveSType = -1;
-        CrossSDK::iReciever = 0;
-        CrossSDK::_isShenzhenIp = false;
-        CrossSDK::_enableNativeAdForVivoNative = true;
-        CrossSDK::_nativeAdIntervalForVivoNative = 60;
-        PlatformSettings::setActive(PlatformSettings{});
 
         director = qv::Director::getInstance();
         scene = qv::Scene::create();
@@ -69,17 +59,6 @@ protected:
         layer->setName("mainGameLayer");
         scene->addChild(layer);
         director->runWithScene(scene);
-    }
-
-    void TearDown() override {
-        qv::Director::purge();
-        qv::MainThreadQueue::shared().drain();
-        qv::AutoreleasePool::getInstance().clear();
-        qv::HostMethods::getInstance().clear();
-        ConfigData::destroyInstance();
-        PlatformSettings::setActive(PlatformSettings{});
-        qv::UserDefault::resetInstance("");
-        GameDirs::TearDown();
     }
 
     void frame() { director->mainLoop(1.f / 60.f); }

@@ -199,6 +199,29 @@ TEST_F(WebRequestTest, LoginCodeOneEndsTheGameButTheTextOneDoesNot) {
     EXPECT_FALSE(director->hasEnded());
 }
 
+TEST_F(WebRequestTest, LoginRedirectIsAFailedLoginAndTheFormStaysHome) {
+    qvtest::LoopbackHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.ok());
+    CannedResponse redirect;
+    redirect.status = 307;
+    redirect.headers = {{"Location", elsewhere.url("/login.php")}};
+    server.respond("/login.php", redirect);
+    CannedResponse endsTheGame;
+    endsTheGame.body = R"({"code":1})";
+    elsewhere.respond("/login.php", endsTheGame);
+
+    GetTokenAndSsoidCallBack("TOKEN-7f3a", "SSOID-91c2");
+    ASSERT_TRUE(framesUntil([&] { return *loadOver == 1; }));
+    EXPECT_FALSE(director->isEnding());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(elsewhere.requests().empty()) << "the token was re-posted where the redirect pointed";
+    EXPECT_TRUE(loggedStartingWith("HttpClient: POST " + server.url("/login.php") + " failed (status 307)"));
+    for (const auto& line : log_.lines()) {
+        EXPECT_EQ(line.find("TOKEN-7f3a"), std::string::npos) << line;
+        EXPECT_EQ(line.find("SSOID-91c2"), std::string::npos) << line;
+    }
+}
+
 TEST_F(WebRequestTest, FailedLoginsLetLoadingGoOn) {
     struct Case {
         const char* name;

@@ -35,11 +35,24 @@ struct Recorder : BoardHooks {
         wonPath = path;
     }
     void onWinBoardCleared() override { calls.push_back("cleared"); }
+    void onCellRegrow(std::size_t cell, float d) override { calls.push_back(fmt("regrow %.0f %.2f", cell, d)); }
+    void onHintArrowDue(std::size_t cell, float angle, float delay) override {
+        calls.push_back(fmt("arrow %.0f %.0f", cell, angle) + fmt(" %.1f", delay));
+    }
+    void onHintArrowShown(std::size_t cell, float angle) override {
+        calls.push_back(fmt("arrowNow %.0f %.0f", cell, angle));
+    }
+    void onHintCharged() override { calls.push_back("charged"); }
+    void onHintVideoWanted() override { calls.push_back("video"); }
 
     std::vector<std::string> take() { return std::exchange(calls, {}); }
 };
 
 using Calls = std::vector<std::string>;
+
+long arrowsDue(const Calls& calls) {
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("arrow ", 0) == 0; });
+}
 
 std::vector<qv::Vec2> row(int n) {
     std::vector<qv::Vec2> m;
@@ -88,9 +101,35 @@ protected:
             EXPECT_EQ(c.covered, std::find(p.begin(), p.end(), c.point) != p.end()) << c.column << "," << c.row;
     }
 
+    // The screen shows every arrow the model made due, as the delays run out.
+    void landArrows() {
+        for (const auto& c : rec.take()) {
+            unsigned cell = 0;
+            if (std::sscanf(c.c_str(), "arrow %u", &cell) == 1) model.setCellHintShown(cell, true);
+        }
+    }
+    int arrowsShown() const {
+        return static_cast<int>(std::count_if(model.getCells().begin(), model.getCells().end(),
+                                              [](const BoardCell& c) { return c.hintShown; }));
+    }
+    // What putting the cat back on the start of a board of n cells reports.
+    static Calls recovered(int n) {
+        Calls out = {"look 0", "body 1", "recovered"};
+        for (int i = 1; i < n; ++i) out.push_back(fmt("look %.0f", i));
+        return out;
+    }
+
     Recorder rec;
     BoardModel model{&rec};
 };
+
+// A 5 x 4 board whose solution snakes up row by row.
+std::vector<qv::Vec2> snake20() {
+    std::vector<qv::Vec2> m;
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 5; ++i) m.emplace_back(static_cast<float>(r % 2 ? 4 - i : i), static_cast<float>(r));
+    return m;
+}
 
 }  // namespace
 
@@ -435,4 +474,177 @@ TEST_F(Board, PlaysASmallLevelToTheWin) {
     EXPECT_EQ(model.getState(), BoardModel::kStateWon);
     EXPECT_EQ(rec.wonPath, kSnake);
     EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "win"), 1);
+}
+
+// ---- hints
+
+TEST_F(Board, TheFirstHintShowsFourStepsOneArrowEvery04sAndPutsTheCatBack) {
+    begin(kSnake);
+    drag({at(1, 0), at(2, 0)});
+    rec.take();
+    EXPECT_TRUE(model.onTipPass());
+    // The floors under the body grow back head first, the arrows follow the solution, then the
+    // cat starts over.
+    Calls expected = {"regrow 2 0.10", "regrow 1 0.12", "arrow 1 90 0.0", "arrow 2 90 0.4", "arrow 3 0 0.8",
+                      "arrow 4 -90 1.2"};
+    const Calls back = recovered(9);
+    expected.insert(expected.end(), back.begin(), back.end());
+    EXPECT_EQ(rec.calls, expected);
+    EXPECT_EQ(model.getPath(), path({{0, 0}}));
+    EXPECT_EQ(model.getHintCount(), 1);
+    EXPECT_TRUE(model.isHintDisplayed());
+    EXPECT_TRUE(model.getTipPath().empty());  // emptied with the cat's return
+    expectConsistent();
+}
+
+TEST_F(Board, AFurtherHintAddsFourStepsAndLeavesACatThatFollowsTheSolution) {
+    begin(snake20());
+    ASSERT_TRUE(model.onTipPass());
+    landArrows();
+    drag({at(1, 0), at(2, 0)});
+    rec.take();
+    ASSERT_TRUE(model.onTipPass());
+    EXPECT_EQ(rec.take(), (Calls{"regrow 2 0.10", "regrow 1 0.12", "arrow 5 0 0.0", "arrow 6 -90 0.4",
+                                 "arrow 7 -90 0.8", "arrow 8 -90 1.2"}));
+    EXPECT_EQ(model.getPath().size(), 3u);
+    EXPECT_EQ(model.getTipPath().size(), 9u);
+    EXPECT_EQ(model.getTipAngles().size(), 8u);
+    EXPECT_EQ(model.getHintCount(), 2);
+}
+
+TEST_F(Board, AnArrowNotShownYetIsDueAgainWithTheNextHint) {
+    begin(snake20());
+    ASSERT_TRUE(model.onTipPass());
+    rec.take();
+    model.setCellHintShown(1, true);  // only the first arrow has landed
+    ASSERT_TRUE(model.onTipPass());
+    EXPECT_EQ(rec.take(), (Calls{"arrow 2 90 0.0", "arrow 3 90 0.4", "arrow 4 90 0.8", "arrow 5 0 1.2",
+                                 "arrow 6 -90 1.6", "arrow 7 -90 2.0", "arrow 8 -90 2.4"}));
+}
+
+TEST_F(Board, LeavingTheSolutionWithdrawsTheHintAndTheNextOneStartsOver) {
+    begin(snake20());
+    ASSERT_TRUE(model.onTipPass());
+    landArrows();
+    drag({at(1, 0), at(1, 1)});  // off the solution at the second step
+    EXPECT_FALSE(model.isHintDisplayed());
+    EXPECT_EQ(arrowsShown(), 0);
+    rec.take();
+    ASSERT_TRUE(model.onTipPass());
+    const Calls calls = rec.take();
+    EXPECT_EQ(arrowsDue(calls), 8);
+    EXPECT_EQ(calls[2], "arrow 1 90 0.0");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "recovered"), calls.end());
+    EXPECT_EQ(model.getPath().size(), 1u);
+}
+
+TEST_F(Board, AShownHintWithTheCatOffTheSolutionPutsTheCatBack) {
+    begin(snake20());
+    drag({at(0, 1)});  // off the solution before any hint: nothing to withdraw
+    model.setHintCount(1);
+    model.setHintDisplayed(true);
+    rec.take();
+    ASSERT_TRUE(model.onTipPass());
+    EXPECT_EQ(model.getPath().size(), 1u);
+    EXPECT_EQ(model.getHintCount(), 2);
+}
+
+TEST_F(Board, HintsPastTheWholeSolutionAreNotCounted) {
+    begin({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}});  // 7 cells
+    ASSERT_TRUE(model.onTipPass());
+    landArrows();
+    ASSERT_TRUE(model.onTipPass());  // cells 5 and 6
+    EXPECT_EQ(rec.calls, (Calls{"arrow 5 0 0.0", "arrow 6 0 0.4"}));
+    landArrows();
+    EXPECT_EQ(arrowsShown(), 6);
+    EXPECT_FALSE(model.onTipPass());
+    EXPECT_EQ(model.getHintCount(), 2);
+    const Calls calls = rec.take();
+    EXPECT_EQ(arrowsDue(calls), 0);
+
+    // Once the arrows are gone the same hint counts again.
+    model.setHintDisplayed(false);
+    EXPECT_TRUE(model.onTipPass());
+    EXPECT_EQ(model.getHintCount(), 3);
+}
+
+TEST_F(Board, TheHintButtonShowsAndChargesAPayableHintOrAsksForAVideo) {
+    begin({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}});
+    model.requestTip(false);
+    EXPECT_EQ(rec.take(), (Calls{"video"}));
+    EXPECT_EQ(model.getHintCount(), 0);
+    EXPECT_FALSE(model.isHintDisplayed());
+
+    model.requestTip(true);
+    Calls calls = rec.take();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "arrow 1 90 0.0");
+    EXPECT_EQ(calls.back(), "charged");  // paid once shown
+    landArrows();
+    model.requestTip(true);
+    EXPECT_EQ(rec.calls.back(), "charged");
+    landArrows();
+    model.requestTip(true);  // the whole solution is shown: not charged
+    EXPECT_TRUE(rec.calls.empty());
+
+    model.setState(BoardModel::kStateWon);
+    model.requestTip(true);
+    model.requestTip(false);
+    EXPECT_TRUE(rec.calls.empty());
+}
+
+TEST_F(Board, AHintOnAnEmptyBoardGivesNothing) {
+    begin({});
+    EXPECT_FALSE(model.onTipPass());
+    model.requestTip(true);
+    model.onAutoTipPass();
+    EXPECT_TRUE(rec.calls.empty());
+    EXPECT_EQ(model.getHintCount(), 0);
+}
+
+TEST_F(Board, TheWholeSolutionIsShownAtOnceWithoutCountingAHint) {
+    begin(kSnake);
+    model.setCellHintShown(2, true);
+    model.onAutoTipPass();
+    EXPECT_EQ(rec.take(), (Calls{"arrowNow 1 90", "arrowNow 3 0", "arrowNow 4 -90", "arrowNow 5 -90", "arrowNow 6 0",
+                                 "arrowNow 7 90", "arrowNow 8 90"}));
+    EXPECT_EQ(arrowsShown(), 8);
+    EXPECT_FALSE(model.getCells()[0].hintShown);
+    EXPECT_EQ(model.getHintCount(), 0);
+    EXPECT_FALSE(model.isHintDisplayed());
+    EXPECT_EQ(model.getTipPath(), kSnake);
+
+    begin({{0, 0}});
+    model.onAutoTipPass();
+    EXPECT_TRUE(rec.calls.empty());
+}
+
+TEST(BoardDirections, ArrowAnglesFollowTheWayTheCatEnters) {
+    EXPECT_EQ(BoardModel::arrowAngle(0), -90.f);  // entered from the right
+    EXPECT_EQ(BoardModel::arrowAngle(1), 90.f);   // entered from the left
+    EXPECT_EQ(BoardModel::arrowAngle(2), 0.f);
+    EXPECT_EQ(BoardModel::arrowAngle(3), 180.f);
+    EXPECT_EQ(BoardModel::arrowAngle(7), 180.f);
+}
+
+TEST(BoardDirections, PopBackTimesGrowBy20msUpTo300) {
+    const std::pair<std::size_t, int> cases[] = {{0, 100}, {1, 120}, {6, 220}, {9, 280}, {10, 300}, {11, 300},
+                                                 {1000000, 300}};
+    for (const auto& [k, ms] : cases) {
+        EXPECT_EQ(BoardModel::popBackMs(k), ms) << k;
+        EXPECT_FLOAT_EQ(BoardModel::popBackSeconds(k), static_cast<float>(ms) / 1000.f) << k;
+    }
+}
+
+TEST_F(Board, ACancelledTouchClearsTheNextStepMarks) {
+    begin(kSnake);
+    ASSERT_TRUE(model.touchBegan(at(2, 2)));
+    rec.take();
+    model.touchCancelled();
+    EXPECT_EQ(rec.take(), (Calls{"look 1", "look 5"}));
+    for (const auto& c : model.getCells()) EXPECT_FALSE(c.marked);
+    EXPECT_EQ(model.getPath(), path({{0, 0}}));
+
+    model.touchCancelled();  // nothing marked: nothing to report
+    EXPECT_TRUE(rec.calls.empty());
 }

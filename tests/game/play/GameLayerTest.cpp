@@ -15,6 +15,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/ConfigData.h"
 #include "game/play/AroundTools.h"
 #include "game/play/NewComer.h"
 #include "game/play/RectFillPath.h"
@@ -186,6 +187,83 @@ TEST_F(PlayScreen, ALevelIsPlayedByTouchesWithACutAndDiagonalsToTheWinAndTheResu
     EXPECT_TRUE(logged("=============周期函数===关卡玩法游戏内界面:onLeft"));
 }
 
+TEST_F(PlayScreen, TheWinStopsTheClockAndTheCountdownAndTheResultIsGradedOnTheSolveTime) {
+    start(false);
+    GameLayer* g = play(1, 1);
+    seconds(39.6f);
+    EXPECT_EQ(g->getClockSeconds(), 39);
+    const int endSounds = sounds("sound/1002.wav");
+    const float bar = g->getCountdownBar()->getPercentage();
+    down(at(0, 0));
+    for (const auto& p : std::vector<qv::Vec2>{{1, 0}, {2, 0}, {2, 1}, {2, 2}}) move(at(p.x, p.y));
+    up(at(2, 2));
+    ASSERT_EQ(g->getState(), BoardModel::kStateWon);
+
+    // Past the first stage's end at 40 s, still in the wait before the result.
+    seconds(0.45f);
+    EXPECT_EQ(g->getClockSeconds(), 39);
+    EXPECT_EQ(textOf(g->findWidget("time_num")), "00:39");
+    EXPECT_EQ(sounds("sound/1002.wav"), endSounds);
+    EXPECT_FLOAT_EQ(g->getCountdownBar()->getPercentage(), bar);
+    EXPECT_TRUE(entries("result:resetView ").empty());
+    seconds(0.1f);
+    EXPECT_EQ(entries("result:resetView "), (std::vector<std::string>{"result:resetView 1 1 39"}));
+
+    // The next level's clock and countdown start afresh.
+    g = play(1, 2);
+    seconds(2.f);
+    EXPECT_EQ(g->getClockSeconds(), 2);
+    EXPECT_NEAR(g->getCountdownBar()->getPercentage(), 95.f, 1.f);
+}
+
+TEST_F(PlayScreen, GoingHomeDuringTheWaitAfterAWinOpensNoResult) {
+    start(false);
+    GameLayer* g = play(1, 1);
+    for (const auto& p : std::vector<qv::Vec2>{{1, 0}, {2, 0}, {2, 1}, {2, 2}}) touchCell(p.x, p.y);
+    ASSERT_EQ(g->getState(), BoardModel::kStateWon);
+    seconds(0.2f);
+    journal.clear();
+    press(g->getButton(GameLayer::kBtnHome));
+    ASSERT_EQ(GameScene::getSharedLayer()->getFrontScreenName(), kLayerMain);
+    seconds(1.f);
+    EXPECT_TRUE(entries("result:").empty());
+    EXPECT_EQ(GameScene::getSharedLayer()->getFrontScreenName(), kLayerMain);
+
+    // A level played after that wins to its result as usual.
+    g = play(1, 1);
+    for (const auto& p : std::vector<qv::Vec2>{{1, 0}, {2, 0}, {2, 1}, {2, 2}}) touchCell(p.x, p.y);
+    seconds(0.6f);
+    EXPECT_EQ(entries("result:resetView "), (std::vector<std::string>{"result:resetView 1 1 0"}));
+}
+
+TEST_F(PlayScreen, ANewLevelFacesTheCatsHeadStraightAgain) {
+    enum class Left { LaidOutAgainInPlay, GoneHome, Won };
+    struct Case {
+        const char* how;
+        Left left;
+    };
+    start(false);
+    for (const Case& c : {Case{"laid out again while in play", Left::LaidOutAgainInPlay},
+                          Case{"gone home", Left::GoneHome}, Case{"won", Left::Won}}) {
+        SCOPED_TRACE(c.how);
+        GameLayer* g = play(1, 4);  // a row to the right, then up
+        for (const auto& p : std::vector<qv::Vec2>{{1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}}) {
+            if (c.left != Left::Won && p == qv::Vec2(3, 1)) break;
+            touchCell(p.x, p.y);
+        }
+        seconds(1.f);
+        ASSERT_NE(g->getBoard().head(), nullptr);
+        ASSERT_NE(g->getCatHeadRotation(), 0.f);
+        if (c.left == Left::GoneHome) press(g->getButton(GameLayer::kBtnHome));
+        g = play(1, 2);
+        EXPECT_FLOAT_EQ(g->getCatHeadRotation(), 0.f);
+        seconds(1.f);
+        EXPECT_FLOAT_EQ(g->getCatHeadRotation(), 0.f);
+        EXPECT_EQ(g->getBoard().head()->getPosition(), at(0, 0));
+        EXPECT_EQ(path(g), (std::vector<qv::Vec2>{{0, 0}}));
+    }
+}
+
 TEST_F(PlayScreen, HintsRevealFourStepsAtATimeAndStayWhileThePathFollowsThem) {
     start(false);
     GameLayer* g = play(1, 3);  // 20 cells
@@ -234,6 +312,48 @@ TEST_F(PlayScreen, AHintPastTheWholeSolutionIsNotCounted) {
     EXPECT_EQ(hintedCells(g), 6);
     EXPECT_FALSE(g->onTipPass());
     EXPECT_EQ(g->getBoardModel()->getHintCount(), 2);
+}
+
+// The online rewards refresh the counters while a hint is shown: the hint stays the level's, so
+// leaving the solution still takes the arrows away and the next hint reveals more.
+TEST_F(PlayScreen, ACountersRefreshKeepsTheShownHintWithdrawable) {
+    start(false);
+    GameLayer* g = play(1, 3);  // 20 cells
+    qv::Node* tip = g->getButton(GameLayer::kBtnTip);
+    press(tip);
+    seconds(2.f);
+    ASSERT_EQ(hintedCells(g), 4);
+    ConfigData::getInstance()->saveToLocalCoinCat(300, false);
+    GameScene::getSharedLayer()->updateAddNumData();
+    EXPECT_EQ(textOf(g->findWidget("cat_num")), "300");  // the refresh reached the screen
+    EXPECT_EQ(g->getBoardModel()->getHintCount(), 1);
+
+    touchCell(0, 1);  // off the solution
+    EXPECT_EQ(hintedCells(g), 0);
+    EXPECT_FALSE(g->getBoardModel()->isHintDisplayed());
+    press(tip);  // the second hint: the cat starts over under eight arrows
+    EXPECT_EQ(path(g).size(), 1u);
+    seconds(3.5f);
+    EXPECT_EQ(hintedCells(g), 8);
+    EXPECT_EQ(store().getIntegerForKey("use_tip_times", -1), 2);
+}
+
+// Going to the background loses the touch without an end: the markers it showed go with it.
+TEST_F(PlayScreen, ATouchCancelledByTheBackgroundClearsTheNextStepMarks) {
+    start(false);
+    GameLayer* g = play(1, 3);
+    const auto& cells = g->getBoard().cells();
+    down(at(2, 2));  // far from the head: its free neighbours are marked
+    ASSERT_TRUE(cells[1]->getNextMarker()->isVisible());
+    ASSERT_TRUE(cells[9]->getNextMarker()->isVisible());
+    dispatcher()->cancelAllTouches();  // what the host does on the way to the background
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_FALSE(cells[i]->isMarked()) << i;
+        EXPECT_FALSE(cells[i]->getNextMarker()->isVisible()) << i;
+        EXPECT_FALSE(g->getBoardModel()->getCells()[i].marked) << i;
+    }
+    touchCell(1, 0);  // play goes on as before
+    EXPECT_EQ(path(g).size(), 2u);
 }
 
 TEST_F(PlayScreen, HintsArePaidFromTheBankThenTheDaysFreeHintsThenCoins) {

@@ -1,7 +1,8 @@
 // The play screen's pieces on a real engine: a fresh Director running a scene, a throw-away
 // player record (ConfigDataFixture), the shipped assets and the generated art behind a scratch
 // asset folder, and frames that move the fake wall clock together with the engine, since the
-// body renderer times its steps on the wall clock.
+// body renderer times its steps on the wall clock. The scene, caches and skin registry go with
+// the game's reset (GameDirs).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,12 +13,9 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Ref.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "engine/nodes/TextureCache.h"
-#include "engine/skeleton/SkeletonFactory.h"
 #include "engine/system/FileUtils.h"
 #include "game/data/ConfigDataFixture.h"
 #include "game/screens/SkinUtils.h"
@@ -26,9 +24,6 @@ class PlayFixture : public ConfigDataFixture {
 protected:
     void SetUp() override {
         ConfigDataFixture::SetUp();
-        qv::Director::purge();
-        qv::MainThreadQueue::shared().drain();
-        resetCaches();
         // The shipped layouts and the generated art, but not the shipped levels: each test
         // writes the levels it plays.
         const std::filesystem::path shipped = root_ / "shipped";
@@ -45,20 +40,6 @@ protected:
         scene = qv::Scene::create();
         director->runWithScene(scene);
         qv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("res/drawline.plist");
-    }
-    void TearDown() override {
-        qv::Director::purge();
-        qv::MainThreadQueue::shared().drain();
-        qv::AutoreleasePool::getInstance().clear();
-        SkinUtils::destroyInstance();
-        resetCaches();
-        ConfigDataFixture::TearDown();
-    }
-    static void resetCaches() {
-        qv::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qv::TextureCache::getInstance().removeAllTextures();
-        qv::SkeletonFactory::getInstance().clear();
-        SkinUtils::destroyInstance();
     }
 
     // One frame of dt seconds: the wall clock moves first, as it does on a device.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/backend/DrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -338,6 +339,60 @@ TEST_F(GameSceneTest, BackKeyOpensTheExitDialogOnceAndCancelClosesIt) {
         EXPECT_FALSE(dialog->isTouchEnabled());
         EXPECT_EQ(playedSounds(), (std::vector<std::string>{"sound/1002.wav"}));
     }
+}
+
+TEST_F(GameSceneTest, TheExitDialogComesAboveEveryDialogAndTakesTheTaps) {
+    gs = startScene();
+    gs->closeLoading();
+    qv::Scene* scene = director->getRunningScene();
+    qv::Node* tip = nullptr;
+    Utils::getInstance()->onShowTipByListIndex(1);
+    for (qv::Node* c : scene->getChildren())
+        if (c->getLocalZOrder() == Utils::kTipDialogZOrder) tip = c;
+    ASSERT_NE(tip, nullptr);
+    qv::RefPtr<qv::Node> keepTip(tip);  // to see it go
+    Utils::getInstance()->trigerSystemTip("toast", 1.f, 0);
+    auto* tipSure = dynamic_cast<qv::ui::Button*>(qv::ui::seekNodeByPath(tip, "bg/img_bg/btn_sure"));
+    ASSERT_NE(tipSure, nullptr);
+    qv::ui::Widget* dialog = gs->getExitDialog();
+    qv::Node* exitRoot = dialog->getParent();
+    auto* close = dynamic_cast<qv::ui::Button*>(qv::ui::seekNodeByPath(dialog, "img_bg/btn_close"));
+    ASSERT_NE(close, nullptr);
+
+    dispatcher()->handleKeyReleased(qv::KeyCode::Back);
+    ASSERT_TRUE(gs->isExitDialogShown());
+    seconds(0.4f);  // the pop has played
+    // Drawn last: after everything of the tip dialog and the toast.
+    const auto under = [](const qv::Node* n, const qv::Node* root) {
+        for (; n; n = n->getParent())
+            if (n == root) return true;
+        return false;
+    };
+    const qv::DrawList drawn = qv::buildDrawList();
+    std::ptrdiff_t lastOther = -1, firstExit = -1;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const qv::Node* n = drawn[i].node;
+        if (under(n, exitRoot)) {
+            if (firstExit < 0) firstExit = static_cast<std::ptrdiff_t>(i);
+        } else if (under(n, tip) || under(n, scene->getChildByName("system_tip"))) {
+            lastOther = static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    ASSERT_GE(lastOther, 0);
+    EXPECT_GT(firstExit, lastOther);
+
+    // It takes the taps: the tip's button beneath it is out of reach, its own cancel works.
+    tap(centreOf(tipSure));
+    EXPECT_EQ(tip->getParent(), scene);
+    EXPECT_TRUE(gs->isExitDialogShown());
+    tap(centreOf(close));
+    EXPECT_FALSE(gs->isExitDialogShown());
+    EXPECT_FALSE(dialog->isVisible());
+    // Closed, it goes back to its place in the game layer and the tip dialog answers again.
+    EXPECT_EQ(exitRoot->getParent(), gs);
+    EXPECT_EQ(exitRoot->getLocalZOrder(), 20);
+    tap(centreOf(tipSure));
+    EXPECT_EQ(tip->getParent(), nullptr);
 }
 
 TEST_F(GameSceneTest, ConfirmEndsTheAppThroughTheHostOrTheEngine) {

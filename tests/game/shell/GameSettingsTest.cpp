@@ -102,8 +102,9 @@ TEST(GameSettings, FilesAndTheShippedExample) {
         << (errors.empty() ? "" : errors[0]);
 }
 
-TEST(GameSettings, DeeplyNestedFilesAreErrorsNotCrashes) {
-    // Far deeper than a stack holds frames for: a recursive parse ends the process here.
+TEST(GameSettings, DeeplyNestedButClosedFilesAreNamedErrors) {
+    // Far deeper than a stack holds frames for, and well formed: each is read to its end and
+    // refused for what it holds. (An unclosed one: DeeplyNestedFileIsAnErrorNotAStackOverflow.)
     constexpr size_t kDepth = 200000;
     const std::string open(kDepth, '['), closed = open + std::string(kDepth, ']');
     struct Case {
@@ -111,7 +112,6 @@ TEST(GameSettings, DeeplyNestedFilesAreErrorsNotCrashes) {
         const char* expected;
     };
     const Case cases[] = {
-        {open, "s.json: not JSON (at offset"},
         {closed, "s.json: the settings must be one JSON object"},
         {"{\"pages\": " + closed + "}", "s.json: \"pages\" must be an object"},
         {"{\"network\": " + closed + "}", "s.json: \"network\" must be true or false"},
@@ -123,6 +123,7 @@ TEST(GameSettings, DeeplyNestedFilesAreErrorsNotCrashes) {
         EXPECT_TRUE(anyContains(errors, c.expected)) << c.expected << " gave " << (errors.empty() ? "" : errors[0]);
     }
 
+    // The same through the file reader.
     qvtest::TempDir dir;
     std::ofstream(dir.file("deep.json"), std::ios::binary) << open;
     GameSettings s;
@@ -143,3 +144,13 @@ TEST(GameSettings, DefaultDataDirFollowsXdg) {
 }
 
 }  // namespace
+
+// Found by the settings fuzz target: the recursive parser ran out of stack.
+TEST(GameSettings, DeeplyNestedFileIsAnErrorNotAStackOverflow) {
+    for (const std::string& text : {std::string(200000, '['), "{\"dataDir\":" + std::string(200000, '[')}) {
+        GameSettings s;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(GameSettings::fromText(text, "deep.json", s, errors));
+        EXPECT_TRUE(anyContains(errors, "deep.json: not JSON"));
+    }
+}

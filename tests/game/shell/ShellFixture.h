@@ -126,9 +126,6 @@ class ShellFixture : public ConfigDataFixture {
 protected:
     void SetUp() override {
         ConfigDataFixture::SetUp();
-        qv::Director::purge();
-        qv::MainThreadQueue::shared().drain();
-        resetCaches();
         const std::filesystem::path shipped = root_ / "shipped";
         std::filesystem::create_directories(shipped / "config");
         const std::filesystem::path source = std::filesystem::path(QV_SOURCE_DIR) / "assets";
@@ -137,23 +134,13 @@ protected:
         std::filesystem::copy_file(source / "config/loadingNotices.json", shipped / "config/loadingNotices.json", ec);
         qv::FileUtils::getInstance().addSearchPath(shipped.string());
         ScreenFactory::clearOverrides();
-        GameSettings::setActive(GameSettings{});
         director = qv::Director::getInstance();
     }
+    // The game's reset (GameDirs) takes the scene, caches, singletons and settings; the
+    // stand-ins are this fixture's own.
     void TearDown() override {
-        qv::Director::purge();
-        qv::MainThreadQueue::shared().drain();
-        qv::AutoreleasePool::getInstance().clear();
-        ScreenFactory::clearOverrides();
-        GameSettings::setActive(GameSettings{});
-        Utils::destroyInstance();
-        resetCaches();
         ConfigDataFixture::TearDown();
-    }
-    static void resetCaches() {
-        qv::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qv::TextureCache::getInstance().removeAllTextures();
-        SkinUtils::destroyInstance();
+        ScreenFactory::clearOverrides();
     }
 
     // A stand-in of class T for the registry name.

@@ -51,16 +51,14 @@ protected:
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL start-up in a unit test
-        savedPaths = FileUtils::getInstance().getSearchPaths();
         FileUtils::getInstance().setSearchPaths({dir.path()});
     }
+    // The window first: the engine's reset then finds nothing of it left to undo.
     void TearDown() override {
         window.close();
-        FileUtils::getInstance().setSearchPaths(savedPaths);
         EngineTest::TearDown();
     }
     qvtest::TempDir dir;
-    std::vector<std::string> savedPaths;
     sdl::DesktopWindow window;
 };
 

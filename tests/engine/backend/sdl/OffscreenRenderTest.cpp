@@ -40,18 +40,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(dir.ok());
-        savedPaths = FileUtils::getInstance().getSearchPaths();
         FileUtils::getInstance().setSearchPaths({dir.path()});
-        TextureCache::getInstance().removeAllTextures();
         makeHalvesPicture();
         // Half the design size, so every check also goes through the frame scale.
         director->setFrameSize(375, 667);
-    }
-    void TearDown() override {
-        FileUtils::getInstance().setSearchPaths(savedPaths);
-        TextureCache::getInstance().removeAllTextures();
-        sdl::removeFontTextMeasurer();
-        EngineTest::TearDown();
     }
 
     // "halves.png", 64 x 32: the left half red, the right half white. Drawn by the renderer
@@ -90,7 +82,6 @@ protected:
     }
 
     qvtest::TempDir dir;
-    std::vector<std::string> savedPaths;
     sdl::OffscreenRenderer out{375, 667};
     bool rendered = false;
 };

@@ -1,0 +1,56 @@
+// Level files: any input is read or refused, never a crash, and the game's read and the level
+// tool's read hold the same cells (they share one reader), the game dropping only the boards
+// outside the limits.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/system/FileUtils.h"
+#include "game/data/JsonTool.h"
+#include "game/data/LevelFileReader.h"
+#include "tools/levels/Board.h"
+#include "tools/levels/LevelFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::filesystem::path dir = [] {
+        qv::log::setQuiet(true);
+        auto d = std::filesystem::temp_directory_path() / ("qv_level_fuzz_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d / "config");
+        qv::FileUtils::getInstance().setSearchPaths({d.string()});
+        qv::FileUtils::getInstance().setWritablePath((d / "w").string() + "/");
+        return d;
+    }();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::ofstream(dir / "config" / "Level1.json", std::ios::binary | std::ios::trunc) << text;
+
+    const auto tool = qv::levels::parseLevelFile(text);
+    for (const auto& level : tool.levels) {
+        qv::levels::Board board;
+        std::string reason;
+        qv::levels::Board::build(level, board, reason);
+    }
+    JsonTool game;
+    const bool read = game.readConfigJsonDataInfo(1);
+    if (read != !tool.levels.empty()) std::abort();
+    if (!read) return 0;
+    if (game.getLevelNums(1) != static_cast<int>(tool.levels.size())) std::abort();
+    for (size_t i = 0; i < tool.levels.size(); ++i) {
+        const auto points = game.copyLevelPoints(static_cast<int>(i));
+        const auto& cells = tool.levels[i];
+        if (!LevelFileReader::boardLimitProblem(cells).empty()) {
+            if (!points.empty()) std::abort();
+            continue;
+        }
+        if (points.size() != cells.size()) std::abort();
+        for (size_t c = 0; c < cells.size(); ++c)
+            if (points[c].x != static_cast<float>(cells[c].x) || points[c].y != static_cast<float>(cells[c].y))
+                std::abort();
+    }
+    return 0;
+}

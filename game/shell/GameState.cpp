@@ -1,0 +1,20 @@
+#include "game/shell/GameState.h"
+
+#include "engine/system/EngineState.h"
+#include "game/data/ConfigData.h"
+#include "game/data/MgrChapter.h"
+#include "game/platform/CrossSDK.h"
+#include "game/screens/SkinUtils.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/Utils.h"
+
+void resetGameState(const std::vector<std::string>& searchPaths) {
+    qv::resetEngineState(searchPaths);
+    ConfigData::destroyInstance();
+    MgrChapter::destroyInstance();
+    SkinUtils::destroyInstance();
+    Utils::destroyInstance();
+    // Also puts the platform settings back.
+    GameSettings::setActive(GameSettings{});
+    CrossSDK::resetState();
+}
