@@ -12,6 +12,7 @@
 // - installFontTextMeasurer: real font sizes for layout code without a window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,8 @@ public:
     // A pixel of the last render, (0, 0) at the top-left; transparent black outside.
     Color4B pixelAt(int x, int y) const;
     bool savePng(const std::string& path) const;
+    // Scaled and tinted picture pieces kept ready between renders (the software renderer's cache).
+    size_t cachedPieces() const;
 
 private:
     struct Impl;
