@@ -259,9 +259,6 @@ bool DesktopWindow::open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    const WindowSize least = minimumWindowSize(size);
-    SDL_SetWindowMinimumSize(d.window, least.width, least.height);
-    setIcon(d.window, options.icon);
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
     if (!d.renderer) {
         QV_LOG("DesktopWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());
@@ -274,6 +271,10 @@ bool DesktopWindow::open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    // Set once the renderer exists: making a GL renderer may make the window afresh.
+    const WindowSize least = minimumWindowSize(size);
+    SDL_SetWindowMinimumSize(d.window, least.width, least.height);
+    setIcon(d.window, options.icon);
     d.drawer = std::make_unique<DrawListRenderer>(d.renderer);
     d.setFrameSize();
     d.pacer.setInterval(Director::getInstance()->getAnimationInterval());

@@ -5,6 +5,11 @@
 // instead, which the software renderer does several times faster. Clip commands set SDL's clip
 // rectangle; a clip that covers nothing suppresses drawing (SDL reads an empty rectangle as no
 // clip at all).
+//
+// For SDL's software renderer, where every pixel costs, three more shortcuts: opaque pictures
+// at full opacity are copied without blending; turned (not sheared) quads become turned copies,
+// which sample the nearest pixel like its triangles do but run several times faster; scaled or
+// tinted picture quads come from a cache of ready-made pieces (ScaledPieces).
 #pragma once
 
 #include <SDL.h>
@@ -33,10 +38,14 @@ public:
         pieces_.endFrame();
     }
 
-    // Clearing the pictures must clear the pieces made of them too.
-    PictureTextures& pictures() { return pictures_; }
+    const PictureTextures& pictures() const { return pictures_; }
     TextTextures& texts() { return text_; }
     const ScaledPieces& pieces() const { return pieces_; }
+    // Drops every uploaded picture and the pieces made of them (keyed by their textures).
+    void clearPictures() {
+        pieces_.clear();
+        pictures_.clear();
+    }
 
 private:
     void drawWithin(const DrawList& list, const Affine& toTarget, const Rect& bounds);
