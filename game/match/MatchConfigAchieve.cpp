@@ -16,7 +16,8 @@ bool parseRecord(const std::string& piece, int& index, bool& taken) {
     const auto digits = [&](int& out) {
         const size_t start = i;
         out = 0;
-        while (i < piece.size() && piece[i] >= '0' && piece[i] <= '9' && i - start < 6) out = out * 10 + (piece[i++] - '0');
+        while (i < piece.size() && piece[i] >= '0' && piece[i] <= '9' && i - start < 6)
+            out = out * 10 + (piece[i++] - '0');
         return i > start;
     };
     int value = 0;

@@ -17,7 +17,10 @@ namespace {
 // generator stuck on one value cannot hang the build.
 constexpr int kRedrawsPerLevel = 1000;
 
-float toFloat(double v) { return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX))); }
+float toFloat(double v) {
+    const double limit = FLT_MAX;
+    return static_cast<float>(std::clamp(v, -limit, limit));
+}
 
 }  // namespace
 
@@ -158,7 +161,8 @@ bool MatchConfig::createNewLevlInfo() {
     std::vector<bool> taken(pool.size(), false);
     for (int k = 0; k < levelsPerMatch_; ++k) {
         int idx = drawRand() % size;
-        for (int tries = 0; taken[static_cast<size_t>(idx)] && tries < kRedrawsPerLevel; ++tries) idx = drawRand() % size;
+        for (int tries = 0; taken[static_cast<size_t>(idx)] && tries < kRedrawsPerLevel; ++tries)
+            idx = drawRand() % size;
         while (taken[static_cast<size_t>(idx)]) idx = (idx + 1) % size;
         taken[static_cast<size_t>(idx)] = true;
         matchLevels_.push_back(pool[static_cast<size_t>(idx)]);
@@ -262,7 +266,9 @@ void MatchConfig::readConfigAiPassTime(const int& hardness) {
     if (aiLeast_ > aiMost_) std::swap(aiLeast_, aiMost_);
 }
 
-void MatchConfig::randomEachLvTime() { aiLevelTime_ = aiLeast_ + (aiMost_ - aiLeast_) * static_cast<float>(drawUnit()); }
+void MatchConfig::randomEachLvTime() {
+    aiLevelTime_ = aiLeast_ + (aiMost_ - aiLeast_) * static_cast<float>(drawUnit());
+}
 
 bool MatchConfig::loadEnterGameInfo() {
     aiLevelsDone_ = 0;

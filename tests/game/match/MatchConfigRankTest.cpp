@@ -208,6 +208,20 @@ TEST_F(MatchRank, NetworkFromTheHost) {
     EXPECT_TRUE(match().isNetWorkConnected());
 }
 
+TEST_F(MatchRank, DevelopmentMovesRaiseAndLowerTheStoredRank) {
+    MatchConfig& m = startAt(2, 0, 3);
+    m.testLevelUp();
+    EXPECT_EQ(store().getStringForKey("rankvalue"), "rd_2_1_1");
+    EXPECT_EQ(m.getReachLvAchieve(), 11);
+    EXPECT_EQ(m.getMatchCostCoin(), 10 + 11);
+    m.testLevelDown();
+    m.testLevelDown();
+    EXPECT_EQ(store().getStringForKey("rankvalue"), "rd_2_0_2");
+    m.restoreRankValue(1, 2, 1);
+    m.testLevelDown();
+    EXPECT_EQ(playerRank(m), (Rank{1, 2, 1}));
+}
+
 TEST_F(MatchRank, TeardownStartsTheMatchStateAfresh) {
     MatchConfig& m = match();
     m.restoreRankValue(4, 1, 2);

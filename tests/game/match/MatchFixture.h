@@ -52,7 +52,10 @@ public:
         const auto keys = allRankKeys();
         const auto section = [&](const char* name, const std::function<std::string(int, const std::string&)>& value) {
             s += std::string("\"") + name + "\":{";
-            for (int i = 0; i < 31; ++i) s += (i > 0 ? "," : "") + ("\"" + keys[static_cast<size_t>(i)] + "\":") + value(i, keys[static_cast<size_t>(i)]);
+            for (int i = 0; i < 31; ++i) {
+                const std::string& key = keys[static_cast<size_t>(i)];
+                s += (i > 0 ? "," : "") + ("\"" + key + "\":") + value(i, key);
+            }
             s += "}";
         };
         section("baseInfo", [](int i, const std::string&) {
