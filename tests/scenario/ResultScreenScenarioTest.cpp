@@ -318,3 +318,51 @@ TEST_F(ResultScenario, AWinAddingNoPointsFliesNoMarkers) {
         EXPECT_EQ(storeInt(r, 0, "used_click_times"), opens ? 1 : 0) << total;
     }
 }
+
+namespace {
+
+// The level select as far as the result screen sees it: the chapter it was opened at.
+class RecordingSelect : public BaseFrame, public LevelSelectScreen {
+public:
+    explicit RecordingSelect(std::vector<int>* chapters) : chapters_(chapters) {}
+    bool init() override {
+        if (!BaseFrame::init()) return false;
+        setVisible(false);
+        return true;
+    }
+    using BaseFrame::resetView;
+    void resetView() override { setVisible(true); }
+    void onLeft() override { setVisible(false); }
+    void setChapterNum(const int& chapter) override { chapters_->push_back(chapter); }
+    void initCurMoveNum(const int&) override {}
+    void resetView(const int&, const int&) override {}
+
+private:
+    std::vector<int>* chapters_;
+};
+
+}  // namespace
+
+TEST_F(ResultScenario, TheLastLevelOfAChapterLeadsToTheNextChapter) {
+    // Two chapters: 9 lines of three cells, then 3 more.
+    std::string levels = "{";
+    for (int i = 1; i <= 12; ++i) levels += (i > 1 ? ",\"" : "\"") + std::to_string(i) + "\":[[0,0],[1,0],[2,0]]";
+    std::ofstream(assets_.file("config/Level1.json")) << levels << "}";
+    std::vector<int> opened;
+    ScreenFactory::setOverride(kLayerChapter, [&opened]() -> BaseFrame* { return qv::createAutoreleased<RecordingSelect>(&opened); });
+    const std::string script = "wait 2.5\nplay 1 9\nwait 1\nstroke 0 0 1 0 2 0\nwait 6\npress btn_get\npress btn_next\nwait 0.5\nstate\n";
+
+    // The next chapter locked: its level select, to unlock it there.
+    ScenarioRun locked = run(script, resultOptions({"newcome_flag=false", "UnlockLeve1_Grade=9"}));
+    ASSERT_EQ(locked.code, 0) << locked.err;
+    EXPECT_EQ(locked.state(0)["screen"].GetInt(), kLayerChapter);
+    EXPECT_EQ(opened.back(), 2);
+
+    // Open: its highest open level.
+    ScenarioRun open = run(script, resultOptions({"newcome_flag=false", "UnlockLeve1_Grade=9", "UnlockLevel=1",
+                                                  "unlock_chapter_list=1,2,", "UnlockLeve2_Grade=2"}));
+    ASSERT_EQ(open.code, 0) << open.err;
+    EXPECT_EQ(open.state(0)["screen"].GetInt(), kLayerGame);
+    EXPECT_EQ(open.state(0)["chapter"].GetInt(), 2);
+    EXPECT_EQ(open.state(0)["level"].GetInt(), 2);
+}
