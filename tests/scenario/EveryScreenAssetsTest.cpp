@@ -15,6 +15,7 @@
 #include "engine/core/MissingAssets.h"
 #include "engine/nodes/Scene.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
 #include "game/data/MgrChapter.h"
@@ -214,6 +215,13 @@ TEST_F(EveryScreen, ShowsNoPlaceholder) {
     winWithBox(4, "btn_sure");
     EXPECT_TRUE(press("btn_get"));
     seconds(1.0);
+    // The match introduction waits for the match mode; its layout is there already.
+    qv::Node* intro = qv::ui::LayoutReader::load("introMatch.csb");
+    ASSERT_TRUE(intro);
+    game()->addChild(intro, 60);
+    seconds(0.5);
+    EXPECT_TRUE(qv::ui::seekNodeByName(intro, "btn_match") && qv::ui::seekNodeByName(intro, "btn_mnext"));
+    intro->removeFromParent();
 
     EXPECT_EQ(qv::missing::names(), std::vector<std::string>{});
 }
