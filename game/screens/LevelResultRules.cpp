@@ -33,13 +33,15 @@ float barPercent(long points, long threshold) {
 
 Next nextAfterWin(int chapter, int level, int unlocked, int levels, int frontier, bool frontierUnlocked,
                   int frontierUnlockedLevels) {
-    if (level < unlocked) return {Next::kPlay, chapter, level + 1};
-    if (level == unlocked && unlocked == levels) {
+    // An unlocked count beyond the chapter (a damaged store) still ends at its last level.
+    const int open = std::min(unlocked, levels);
+    if (level < open) return {Next::kPlay, chapter, level + 1};
+    if (levels >= 1 && level >= levels && unlocked >= levels) {
         if (!frontierUnlocked || frontierUnlockedLevels < 1) return {Next::kLevelSelect, frontier, 0};
         return {Next::kPlay, frontier, frontierUnlockedLevels};
     }
-    if (unlocked < 1 || levels < 1) return {Next::kLevelSelect, chapter, 0};
-    return {Next::kPlay, chapter, std::min(unlocked, levels)};
+    if (open < 1) return {Next::kLevelSelect, chapter, 0};
+    return {Next::kPlay, chapter, open};
 }
 
 }  // namespace LevelResultRules

@@ -57,6 +57,12 @@ TEST(LevelResultRules, NextLevel) {
     EXPECT_EQ(n.kind, N::kPlay);
     EXPECT_EQ(n.chapter, 2);
     EXPECT_EQ(n.level, 3);
+    // More levels unlocked than the chapter has: its last level still leads on, never past it.
+    n = rules::nextAfterWin(1, 9, 50, 9, 2, false, 1);
+    EXPECT_EQ(n.kind, N::kLevelSelect);
+    EXPECT_EQ(n.chapter, 2);
+    n = rules::nextAfterWin(1, 5, 50, 9, 1, true, 50);
+    EXPECT_EQ(n.level, 6);
     // A chapter without levels has no level to play.
     n = rules::nextAfterWin(4, 1, 1, 0, 4, true, 1);
     EXPECT_EQ(n.kind, N::kLevelSelect);
