@@ -18,6 +18,7 @@
 #include "game/play/Cell.h"
 #include "game/play/NewComer.h"
 #include "game/play/RewardDialogSlot.h"
+#include "game/screens/Dialog.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
@@ -50,9 +51,17 @@ void GameLayer::setCellScaleFactor(const unsigned& /*level*/) {
     Cell::setCellScaleFactor(s);
 }
 
-std::unique_ptr<RewardDialogSlot> GameLayer::makeRewardDialog(GameLayer* /*screen*/) {
-    // The reward-box dialog (work tag kRewardWorkTag, attached to this screen) plugs in here.
-    return nullptr;
+std::unique_ptr<RewardDialogSlot> GameLayer::makeRewardDialog(GameLayer* screen) {
+    auto dialog = std::make_unique<Dialog>();
+    dialog->setWorkTag(Dialog::kTagGame);
+    Dialog::Owner owner;
+    owner.onRewardEffect = [screen](const ConfigData::_BoxRewardMain& reward, const qv::Vec2& from, const qv::Vec2& to) {
+        screen->onRewardEffect(reward, from, to);
+    };
+    owner.onUseSkin = [screen] { screen->onUseSkin(); };
+    dialog->setOwner(std::move(owner));
+    dialog->initWithParent(screen);
+    return dialog;
 }
 
 void GameLayer::setRewardDialog(std::unique_ptr<RewardDialogSlot> dialog) { rewardDialog_ = std::move(dialog); }

@@ -1,6 +1,8 @@
 // Every screen there is, brought up in the real game with the shipped and generated assets, and
 // not one picture, atlas frame, layout, animation or sound asked for is missing: a stand-in on
 // any screen fails here rather than showing up as a loud checker square on a player's phone.
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,13 @@
 #include "engine/core/MissingAssets.h"
 #include "engine/nodes/Scene.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
 #include "game/data/MgrChapter.h"
 #include "game/play/BoardModel.h"
+#include "game/play/GameLayer.h"
+#include "game/screens/Dialog.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/AboutGameLayer.h"
 #include "game/shell/BaseFrame.h"
@@ -60,10 +65,15 @@ protected:
     static bool press(const std::string& name) {
         const auto& layers = qv::Director::getInstance()->getRunningScene()->getChildren();
         qv::ui::Widget* w = nullptr;
-        for (auto it = layers.rbegin(); it != layers.rend() && !w; ++it) {
-            w = dynamic_cast<qv::ui::Widget*>(qv::ui::seekNodeByName(*it, name));
-            if (w && (!w->isVisibleInTree() || !w->isTouchEnabled())) w = nullptr;
-        }
+        // Several screens may hold a widget of that name: the first shown, touchable one counts.
+        const std::function<qv::ui::Widget*(qv::Node*)> find = [&](qv::Node* n) -> qv::ui::Widget* {
+            auto* hit = n->getName() == name ? dynamic_cast<qv::ui::Widget*>(n) : nullptr;
+            if (hit && hit->isVisibleInTree() && hit->isTouchEnabled()) return hit;
+            for (qv::Node* c : n->getChildren())
+                if (qv::ui::Widget* found = find(c)) return found;
+            return nullptr;
+        };
+        for (auto it = layers.rbegin(); it != layers.rend() && !w; ++it) w = find(*it);
         if (!w) return false;
         const qv::Rect b = w->getLocalBounds();
         const qv::Vec2 at = w->convertToWorldSpace(qv::Vec2(b.midX(), b.midY()));
@@ -116,6 +126,10 @@ TEST_F(EveryScreen, ShowsNoPlaceholder) {
     seconds(0.5);
     game()->addChild(AboutGameLayer::create(), 50);
     seconds(0.5);
+    // Closed again, so that the screens below take touches.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(press("btn_sure"));
+    EXPECT_TRUE(press("closeBtn"));
+    seconds(0.5);
 
     // A level of every chapter (each background and its decorations); in chapter 2 a paid hint
     // and a video hint, and a skin of every group; the last one won.
@@ -141,10 +155,73 @@ TEST_F(EveryScreen, ShowsNoPlaceholder) {
         }
         seconds(45.0 * (chapter == chapters));  // the countdown's first stage on the last
     }
+    ConfigData* data = ConfigData::getInstance();
+    data->updateSNum(9, false);  // the win fills the result box: its first box, a skin
     const BoardModel* last = board();
     ASSERT_TRUE(last);
     stroke(last->getMap().size());
     seconds(2.0);  // the win: the cat pulses, the cells vanish, the result follows
+    seconds(8.0);  // the grade, the markers, the bar, the box opening with its skin
+    EXPECT_TRUE(press("btn_use"));
+    seconds(0.5);
+    EXPECT_TRUE(press("btn_double"));
+    seconds(3.5);  // the video, then the doubled reward
+    EXPECT_TRUE(press("btn_next"));
+    seconds(1.0);
+
+    // The reward box dialog on the play screen: waiting, a skin, coins, and no openings left.
+    auto* play = dynamic_cast<GameLayer*>(game()->getScreen(kLayerGame));
+    ASSERT_TRUE(play);
+    auto* dialog = dynamic_cast<Dialog*>(play->getRewardDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(press("reward_gift"));
+    seconds(1.0);
+    for (int type : {1, 2}) {
+        for (unsigned seed = 1; seed < 1000; ++seed) {
+            std::srand(seed);
+            if (data->randomRewardMainType().type != type) continue;
+            std::srand(seed);
+            break;
+        }
+        dialog->onOpenType(1);
+        seconds(2.0);
+        EXPECT_TRUE(press(type == 1 ? "btn_use" : "btn_sure"));
+        EXPECT_TRUE(press("reward_gift"));
+        seconds(0.5);
+    }
+    data->saveToLocalRewardTimes(0, false);
+    EXPECT_TRUE(press("btn_close"));
+    EXPECT_TRUE(press("reward_gift"));
+    seconds(0.5);
+    EXPECT_TRUE(press("btn_open_1"));  // "come back tomorrow"
+    seconds(0.5);
+    EXPECT_TRUE(press("btn_close"));
+
+    // The second box (hints), then with every skin owned a first box again (coins).
+    const auto winWithBox = [&](int level, const char* close) {
+        game()->jumpToGameLayer(1, static_cast<unsigned>(level));
+        seconds(1.0);
+        const BoardModel* model = board();
+        ASSERT_TRUE(model);
+        stroke(model->getMap().size());
+        seconds(9.0);
+        EXPECT_TRUE(press(close)) << level;
+    };
+    data->updateSNum(14, false);
+    winWithBox(3, "btn_sure");
+    while (!data->isAllSkinUnlock()) data->rewardUnlockSkin();
+    data->updatOverClickNum(0, false);
+    data->updateSNum(9, false);
+    winWithBox(4, "btn_sure");
+    EXPECT_TRUE(press("btn_get"));
+    seconds(1.0);
+    // The match introduction waits for the match mode; its layout is there already.
+    qv::Node* intro = qv::ui::LayoutReader::load("introMatch.csb");
+    ASSERT_TRUE(intro);
+    game()->addChild(intro, 60);
+    seconds(0.5);
+    EXPECT_TRUE(qv::ui::seekNodeByName(intro, "btn_match") && qv::ui::seekNodeByName(intro, "btn_mnext"));
+    intro->removeFromParent();
 
     EXPECT_EQ(qv::missing::names(), std::vector<std::string>{});
 }

@@ -108,9 +108,10 @@ TEST_F(ScenarioTest, ALaterStartGoesToTheMainMenuOnceGuidanceIsOver) {
     std::vector<std::string> later;
     if (ScreenFactory::has(kLayerGame)) {
         // Guidance ends when level 4 is won: play levels 1 to 4 as the level select would.
-        std::string script = "wait 2.5\n" + levelStroke(1) + "wait 0.5\nstate\n";
+        // Each result screen may put up an interstitial for 2 s: the next stroke waits it out.
+        std::string script = "wait 2.5\n" + levelStroke(1) + "wait 0.3\nstate\nwait 0.5\n";
         for (int level = 2; level <= 4; ++level)
-            script += "play 1 " + std::to_string(level) + "\nwait 0.5\n" + levelStroke(level) + "wait 0.5\n";
+            script += "play 1 " + std::to_string(level) + "\nwait 3\n" + levelStroke(level) + "wait 0.5\n";
         script += "state\n";
         ScenarioRun first = run(script);
         ASSERT_EQ(first.code, 0) << first.err;
