@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/match/MatchConfig.h"
 #include "game/platform/CrossSDK.h"
 #include "game/play/AroundTools.h"
 #include "game/play/BoardGeometry.h"
@@ -421,6 +422,7 @@ void GameLayer::onBoardWon(const std::vector<qv::Vec2>& path) {
     ConfigData* data = ConfigData::getInstance();
     data->GA_checkPassNewRecord(chapter_, level_);
     data->updateOneMoreGrade(path);
+    MatchConfig::getInstance()->updateActiveMatch();
     if (CrossSDK::isNativeVivo()) CrossSDK::showInterAd(1);
 }
 

@@ -12,7 +12,7 @@
 #include "game/platform/CrossSDK.h"
 #include "game/play/BoardView.h"
 #include "game/screens/LevelResultRules.h"
-#include "game/screens/ResultMatchGate.h"
+#include "game/match/MatchConfig.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
@@ -377,8 +377,8 @@ void OverOneGrade::onGoToNextGame() {
 // ---- the match introduction
 
 void OverOneGrade::loadShowIntroMatch() {
-    if (!ResultMatchGate::isMatchBeingActived() || ResultMatchGate::isMatchPopDiaActive()) return;
-    ResultMatchGate::savePopInMatch(1);
+    if (!MatchConfig::getInstance()->isMatchBeingActived() || MatchConfig::getInstance()->isMatchPopDiaActive()) return;
+    MatchConfig::getInstance()->savePopInMatch(true);
     qv::Node* intro = qv::ui::LayoutReader::load("introMatch.csb");
     if (!intro) return;
     addChild(intro, kIntroZ);
@@ -404,11 +404,11 @@ void OverOneGrade::loadShowIntroMatch() {
         match->addClickEventListener([this, intro](qv::Ref*) {
             ConfigData::getInstance()->playEffect(1);
             intro->removeFromParent();
-            if (!ResultMatchGate::isHaveEnoughCoin()) {
+            if (!MatchConfig::getInstance()->isHaveEnoughCoin()) {
                 Utils::getInstance()->trigerSystemTip("猫币不足!", 1.0f, 0);
                 return;
             }
-            if (!ResultMatchGate::isNetWorkConnected()) {
+            if (!MatchConfig::getInstance()->isNetWorkConnected()) {
                 Utils::getInstance()->trigerSystemTip("请检查你的网络连接!", 1.0f, 0);
                 return;
             }

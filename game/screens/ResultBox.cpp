@@ -12,7 +12,7 @@
 #include "engine/ui/Widget.h"
 #include "game/play/BoardView.h"
 #include "game/screens/LevelResultRules.h"
-#include "game/screens/ResultMatchGate.h"
+#include "game/match/MatchConfig.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/Utils.h"
 
@@ -132,7 +132,7 @@ void ResultBox::initShowBox(int pointsBefore, int added, bool ready) {
     frame_ = 0;
     if (screen_) screen_->unschedule(kFrameKey);
     if (pointsNum_) pointsNum_->unschedule(kCountKey);
-    const bool match = ResultMatchGate::isMatchBeingActived();
+    const bool match = MatchConfig::getInstance()->isMatchBeingActived();
     show(introActive_, match);
     show(introIdle_, !match);
     show(mask_, false);

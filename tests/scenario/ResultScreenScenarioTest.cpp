@@ -352,17 +352,34 @@ TEST_F(ResultScenario, TheLastLevelOfAChapterLeadsToTheNextChapter) {
     ScreenFactory::setOverride(kLayerChapter, [&opened]() -> BaseFrame* { return qv::createAutoreleased<RecordingSelect>(&opened); });
     const std::string script = "wait 2.5\nplay 1 9\nwait 1\nstroke 0 0 1 0 2 0\nwait 6\npress btn_get\npress btn_next\nwait 0.5\nstate\n";
 
+    // A full chapter opens the match mode; its introduction was seen before.
     // The next chapter locked: its level select, to unlock it there.
-    ScenarioRun locked = run(script, resultOptions({"newcome_flag=false", "UnlockLeve1_Grade=9"}));
+    ScenarioRun locked = run(script, resultOptions({"newcome_flag=false", "UnlockLeve1_Grade=9", "active_match_intro=true"}));
     ASSERT_EQ(locked.code, 0) << locked.err;
     EXPECT_EQ(locked.state(0)["screen"].GetInt(), kLayerChapter);
     EXPECT_EQ(opened.back(), 2);
 
     // Open: its highest open level.
-    ScenarioRun open = run(script, resultOptions({"newcome_flag=false", "UnlockLeve1_Grade=9", "UnlockLevel=1",
+    ScenarioRun open = run(script, resultOptions({"newcome_flag=false", "UnlockLeve1_Grade=9", "UnlockLevel=1", "active_match_intro=true",
                                                   "unlock_chapter_list=1,2,", "UnlockLeve2_Grade=2"}));
     ASSERT_EQ(open.code, 0) << open.err;
     EXPECT_EQ(open.state(0)["screen"].GetInt(), kLayerGame);
     EXPECT_EQ(open.state(0)["chapter"].GetInt(), 2);
     EXPECT_EQ(open.state(0)["level"].GetInt(), 2);
+}
+
+TEST_F(ResultScenario, TheWinThatOpensTheMatchModeShowsItsIntroductionOnce) {
+    // Five levels passed: the sixth opens the match mode, and its result offers the introduction.
+    const std::string win4 = std::string("play 1 4\nwait 1\n") + kL4 + "wait 6\n";
+    ScenarioRun r = run("wait 2.5\n" + win4 + "state\npress btn_mnext\nwait 0.5\nstate\n",
+                        resultOptions(with({"pass_levels=5"})));
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 2u);
+    EXPECT_TRUE(r.state(1)["store"]["active_match_intro"].GetBool());
+    EXPECT_EQ(collections(), 1);  // "later" collects the reward
+
+    // Shown once: the next win has no introduction to press.
+    journal.clear();
+    ScenarioRun again = run(win4 + "press btn_mnext\n", resultOptions(with({"pass_levels=6"})));
+    EXPECT_EQ(again.code, 1);
 }
