@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/play/GameLayer.h"
+#include "game/screens/ChapterLayer.h"
 #include "game/shell/BaseFrame.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
     static const std::map<RegisterLayerName, ScreenFactory::Maker> table = {
         {kLayerGame, &ScreenFactory::make<GameLayer>},
+        {kLayerChapter, &ScreenFactory::make<ChapterLayer>},
     };
     return table;
 }
