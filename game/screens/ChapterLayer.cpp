@@ -80,11 +80,15 @@ void ChapterLayer::resetView() {
     setVisible(true);
 }
 
-void ChapterLayer::resetView(const int& chapter, const int& slot) {
+void ChapterLayer::resetView(const int& wanted, const int& slot) {
     for (qv::ui::Layout* panel : panels_) panel->removeAllChildren();
     const int highest = getHighestChapter();
+    // The chapter shown is the current one, kept inside the book as setChapterNum keeps it.
+    const int chapter = std::clamp(wanted, lowest_, std::max(lowest_, highest));
+    current_ = chapter;
+    slot_ = std::clamp(slot, 1, 3);
     for (int k = 1; k <= 3; ++k) {
-        const int shown = chapter - slot + k;
+        const int shown = chapter - slot_ + k;
         if (shown < lowest_) continue;
         MiniLayer* page = pages_[static_cast<size_t>(k - 1)].get();
         page->resetView(shown);
@@ -93,7 +97,7 @@ void ChapterLayer::resetView(const int& chapter, const int& slot) {
         page->setVisible(shown <= highest);
         panels_[static_cast<size_t>(k - 1)]->addChild(page);
     }
-    strip_->setPositionX(getRestX(slot));
+    strip_->setPositionX(getRestX(slot_));
     setVisible(true);
 }
 
