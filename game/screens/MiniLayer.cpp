@@ -287,6 +287,8 @@ void MiniLayer::onClickEvt(qv::Ref* sender) {
             data->unlockOneMoreChapter(chapter_, 1);
             showLock(false);
             resetView(chapter_);
+            // The neighbouring locked pages show the coins left.
+            if (pageView_) pageView_->updateOnlieProfit();
             break;
         }
         case kBtnVideo:

@@ -64,6 +64,9 @@ public:
     qv::ui::ListView* getList() const { return list_; }
     qv::Node* getLockPanel() const { return lock_; }
     qv::Node* getRoot() const { return root_; }
+    const qv::LabelAtlas* getCoinsLabel() const { return coinsLabel_; }
+    const qv::LabelAtlas* getPriceLabel() const { return priceLabel_; }
+    qv::ui::Button* getCoinsButton() const { return btnCoins_; }
 
 private:
     void addLock();

@@ -3,6 +3,8 @@
 // levels, the arrows' own bounds and what leaving the screen does to a turn under way.
 #include <gtest/gtest.h>
 
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "game/data/MgrChapter.h"
 #include "game/screens/ChapterLayer.h"
@@ -123,6 +125,25 @@ TEST_F(ChapterLayerTest, ASolvedLastLevelIsDrawnFromItsPathFileWithItsStars) {
     EXPECT_TRUE(tile->isOpenLook());  // the chapter's last level, solved: no newest-level marker
     EXPECT_FALSE(tile->hasMarker());
     EXPECT_EQ(tile->getShownStars(), 2);
+}
+
+TEST_F(ChapterLayerTest, BuyingAChapterRewritesTheCoinsOnTheLockedPagesBesideIt) {
+    store().setStringForKey("unlock_chapter_list", "1,2,3,4,");
+    store().setIntegerForKey("UnlockLevel", 4);
+    store().setIntegerForKey("coin_cat_num", 3000);
+    ConfigData::destroyInstance();
+    ASSERT_TRUE(start());
+    ChapterLayer* select = open(5);
+    ASSERT_TRUE(select);
+    MiniLayer* five = select->getPage(1);
+    MiniLayer* six = select->getPage(2);
+    ASSERT_TRUE(five && six && six->getCoinsLabel() && six->getPriceLabel());
+    EXPECT_EQ(six->getCoinsLabel()->getString(), "3000");
+    EXPECT_EQ(six->getPriceLabel()->getString(), "2700");
+    five->onClickEvt(five->getCoinsButton());
+    EXPECT_FALSE(five->isLockShown());
+    EXPECT_EQ(ConfigData::getInstance()->getCoinCat(), 600);
+    EXPECT_EQ(six->getCoinsLabel()->getString(), "600");
 }
 
 }  // namespace
