@@ -231,6 +231,14 @@ TEST_F(LevelSelect, AfterAChaptersLastLevelTheNextOneOpensAndStartsItsNewestLeve
     EXPECT_EQ(again.state(1)["level"].GetInt(), 4);
 }
 
+TEST_F(LevelSelect, TheRunnersStoreCommandRereadsTheRecordAndRefusesWrongTypes) {
+    const ScenarioRun r = run(std::string(kAfterLoading) + "store coin_cat_num=1234\nstate\nstore coin_cat_num=lots\nstate\n");
+    EXPECT_EQ(r.code, 2);
+    ASSERT_EQ(r.states.size(), 1u);
+    EXPECT_EQ(r.state(0)["coins"].GetInt(), 1234);
+    EXPECT_NE(r.err.find("coin_cat_num"), std::string::npos) << r.err;
+}
+
 // ---- faults mended
 
 TEST_F(LevelSelect, ATouchDuringAPageTurnFinishesTheTurnFirst) {
