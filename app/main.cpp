@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/QuietAudioLibrary.h"
 #include "app/runner/GameSession.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/Options.h"
@@ -31,6 +32,7 @@ int runWindowed(const runner::AppOptions& options) {
     int64_t leftAt = 0;
     qv::sdl::WindowOptions window;
     window.title = AppDelegate::kTitle;
+    window.icon = "load/tou_00.png";  // the loading screen's cat face
     if (options.frameGiven) {
         window.width = options.frameWidth;
         window.height = options.frameHeight;
@@ -45,9 +47,12 @@ int runWindowed(const runner::AppOptions& options) {
         app.applicationWillEnterForeground();
         onCloseStartAppAd(static_cast<long long>(qv::Clock::get().nowSeconds() - leftAt));
     };
+    // The window opens the audio output; what the sound library says of it is noise too.
+    if (options.quiet) frontend::quietAudioLibrary();
     qv::sdl::DesktopWindow desktop;
     if (!desktop.open(window)) {
-        std::cerr << "quorvel: no window could be opened; try --headless --script scripts/demo.txt\n";
+        std::cerr << "quorvel: " << (desktop.error().empty() ? "no window could be opened" : desktop.error())
+                  << "; try --headless --script scripts/demo.txt\n";
         return 1;
     }
     session.start();

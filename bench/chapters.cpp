@@ -89,7 +89,7 @@ void BM_BareParse(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& text : bytes) {
             rapidjson::Document doc;
-            doc.Parse(text.data(), text.size());
+            doc.Parse(text.data(), text.size());  // json-parse: recursive on purpose
             benchmark::DoNotOptimize(doc.MemberCount());
         }
     }

@@ -1,5 +1,6 @@
 // Building the draw list for a screen of 2,000 visible nodes (sprites, nine-slices, labels),
-// as the frame loop does every frame.
+// as the frame loop does every frame, and its fingerprint, which the window compares to skip
+// presenting a frame that did not change.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -68,7 +69,20 @@ void BM_BuildDrawList(benchmark::State& state) {
     qv::Director::purge();
 }
 
+void BM_DrawListHash(benchmark::State& state) {
+    qv::log::setQuiet(true);
+    qv::Director::purge();
+    qv::Director* director = qv::Director::getInstance();
+    director->runWithScene(buildScene(static_cast<int>(state.range(0))));
+    qv::AutoreleasePool::getInstance().clear();
+    const qv::DrawList list = qv::buildDrawList();
+    for (auto _ : state) benchmark::DoNotOptimize(qv::drawListHash(list));
+    state.counters["commands"] = static_cast<double>(list.size());
+    qv::Director::purge();
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildDrawList)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListHash)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

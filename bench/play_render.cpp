@@ -3,7 +3,11 @@
 // GameLayer with the generated art, half of it covered by the cat, drawn by OffscreenRenderer.
 // Variants: the cat at rest (head and tail animations, the clock ticking), and a finger dragging
 // one cell on or back every frame (the body animating); both include the frame's own update.
+// The counter "frame_%" gives the time as a share of a 60 fps frame (16.7 ms); a dragging frame
+// should stay under a quarter of it.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "bench/support/PlayScreenBench.h"
 #include "engine/backend/sdl/DesktopWindow.h"
@@ -30,11 +34,16 @@ void run(benchmark::State& state, bool dragging) {
         return;
     }
     out.render();  // pictures and texts uploaded once
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (dragging) p.moveFinger();
         p.frame();
         out.render();
     }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    if (state.iterations() > 0)
+        state.counters["frame_%"] =
+            100.0 * spent.count() / static_cast<double>(state.iterations()) / qvbench::PlayScreenBench::kFrame;
     if (!p.ready()) state.SkipWithError("the level ended");
 }
 

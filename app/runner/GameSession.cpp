@@ -44,6 +44,11 @@ bool GameSession::prepare(const AppOptions& options, bool headless, std::vector<
         errors.push_back("the data directory \"" + dataDir_ + "\" cannot be made: " + ec.message());
         return false;
     }
+    std::string lockError;
+    if (!lock_.acquire(dataDir_, lockError)) {
+        errors.push_back(lockError);
+        return false;
+    }
 
     auto& files = qv::FileUtils::getInstance();
     savedSearchPaths_ = files.getSearchPaths();
@@ -106,6 +111,7 @@ void GameSession::close() {
     }
     resetGameState(savedSearchPaths_);
     clock_.reset();
+    lock_.release();
 }
 
 }  // namespace runner

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/DataDirLock.h"
 #include "app/runner/Options.h"
 #include "host/DesktopHost.h"
 
@@ -29,7 +30,7 @@ public:
 
     // Everything up to the game's start. headless: the virtual clock at --start-time (or the
     // real time now) and the frame size of --frame. False with messages on a settings or --set
-    // error (nothing of the game has started then).
+    // error, or when another game holds the data directory (nothing of the game has started then).
     bool prepare(const AppOptions& options, bool headless, std::vector<std::string>& errors);
     // Launches the game: the one scene runs.
     void start();
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<qvhost::DesktopHost> host_;
     std::shared_ptr<qv::FakeClock> clock_;
     std::string dataDir_;
+    DataDirLock lock_;  // held from prepare to close
     std::vector<std::string> savedSearchPaths_;
     bool prepared_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,7 +21,6 @@
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
 #include "game/platform/NativeCallbacks.h"
-#include "game/play/BoardGeometry.h"
 #include "game/play/BoardModel.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/BaseFrame.h"
@@ -92,6 +92,7 @@ HeadlessRunner::HeadlessRunner(AppOptions options, std::ostream& out, std::ostre
 
 HeadlessRunner::~HeadlessRunner() {
     session_.reset();
+    removeTemporaryDataDir();
     qv::log::setSink({});
     qv::log::setQuiet(false);
 }
@@ -101,13 +102,19 @@ double HeadlessRunner::virtualSeconds() const {
 }
 
 int HeadlessRunner::run() {
+    // A directory opens like a file and reads as nothing: it would run an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(options_.script, ec)) {
+        err_ << "quorvel: the script \"" << options_.script << "\" cannot be read: it is a directory\n";
+        return 2;
+    }
     std::ifstream in(options_.script, std::ios::binary);
-    if (!in) {
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
         err_ << "quorvel: the script \"" << options_.script << "\" cannot be read\n";
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     return runScript(text.str(), options_.script);
 }
 
@@ -135,11 +142,21 @@ int HeadlessRunner::runScript(const std::string& text, const std::string& name) 
         }
     });
 
+    // A run without --data-dir never touches the player's own save.
+    if (options_.dataDir.empty()) {
+        if (!makeTemporaryDataDir()) {
+            err_ << "quorvel: no temporary data directory could be made; give one with --data-dir\n";
+            return 2;
+        }
+        QV_LOG("runner: data directory %s (removed at the end)", options_.dataDir.c_str());
+    }
+
     session_ = std::make_unique<GameSession>();
     std::vector<std::string> errors;
     if (!session_->prepare(options_, true, errors)) {
         for (const auto& e : errors) err_ << "quorvel: " << e << "\n";
         session_.reset();
+        removeTemporaryDataDir();
         return 2;
     }
     startMicros_ = session_->clock()->nowMicros();
@@ -152,7 +169,28 @@ int HeadlessRunner::runScript(const std::string& text, const std::string& name) 
     const int code = execute(commands, name);
     if (options_.peakRss) reportPeakMemory();
     session_.reset();
+    removeTemporaryDataDir();
     return code;
+}
+
+bool HeadlessRunner::makeTemporaryDataDir() {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return false;
+    std::string pattern = (base / "quorvel-run-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return false;
+    temporaryDataDir_ = pattern;
+    options_.dataDir = pattern;
+    return true;
+}
+
+void HeadlessRunner::removeTemporaryDataDir() {
+    if (temporaryDataDir_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(temporaryDataDir_, ec);
+    if (ec) err_ << "quorvel: the temporary data directory \"" << temporaryDataDir_ << "\" could not be removed\n";
+    options_.dataDir.clear();
+    temporaryDataDir_.clear();
 }
 
 int HeadlessRunner::execute(const std::vector<Command>& commands, const std::string& name) {
@@ -216,14 +254,24 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
         case K::Stroke: {
             std::vector<qv::Vec2> points;
             for (size_t i = 0; i + 1 < n.size(); i += 2) {
+                const int column = static_cast<int>(n[i]), row = static_cast<int>(n[i + 1]);
                 qv::Vec2 p;
-                if (!cellPoint(static_cast<int>(n[i]), static_cast<int>(n[i + 1]), p)) {
-                    // The board comes and goes with the screens: nothing to touch is not a fault
-                    // of the script.
-                    err_ << "quorvel: " << where() << "no board on the front screen; \"" << c.text
-                         << "\" does nothing\n";
-                    QV_LOG("runner: line %d: no board on the front screen", c.line);
-                    return true;
+                switch (cellPoint(column, row, p)) {
+                    case CellLookup::Found: break;
+                    case CellLookup::NoBoard:
+                        // The board comes and goes with the screens: nothing to touch is not a
+                        // fault of the script.
+                        err_ << "quorvel: " << where() << "no board on the front screen; \"" << c.text
+                             << "\" does nothing\n";
+                        QV_LOG("runner: line %d: no board on the front screen", c.line);
+                        return true;
+                    case CellLookup::OffBoard:
+                        // A cell the level does not have names something that is not there,
+                        // like a widget that is not there.
+                        err_ << "quorvel: " << where() << "(" << column << ", " << row
+                             << ") is not a cell of the board on the front screen\n";
+                        code = 1;
+                        return false;
                 }
                 points.push_back(p);
             }
@@ -239,8 +287,14 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
             }
             break;
         case K::Play:
-            if (GameScene* scene = GameScene::getSharedLayer())
+            if (GameScene* scene = GameScene::getSharedLayer()) {
+                // The level select is in front when it opens a level, so the play screen was
+                // left (onLeft) before it is laid out again; from the play screen itself it must
+                // be left here, or the last level's hand and body stay on the new one.
+                BaseFrame* front = frontScreen();
+                if (front && front == scene->getScreen(kLayerGame)) front->onLeft();
                 scene->jumpToGameLayer(static_cast<unsigned>(n[0]), static_cast<unsigned>(n[1]));
+            }
             break;
         case K::Select:
             if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToLevelLayer(static_cast<int>(n[0]));
@@ -297,16 +351,18 @@ bool HeadlessRunner::press(const Command& c, const std::string& name) {
     return true;
 }
 
-bool HeadlessRunner::cellPoint(int column, int row, qv::Vec2& out) const {
+HeadlessRunner::CellLookup HeadlessRunner::cellPoint(int column, int row, qv::Vec2& out) const {
     BaseFrame* screen = frontScreen();
     auto* board = dynamic_cast<BoardScreen*>(screen);
     const BoardModel* model = board ? board->getBoardModel() : nullptr;
-    if (!model || model->getCellCount() == 0) return false;
-    qv::Vec2 local = MapLogicAxisToPixelPoint(qv::Vec2(static_cast<float>(column), static_cast<float>(row)));
-    for (const BoardCell& cell : model->getCells())
-        if (cell.column == column && cell.row == row) local = cell.centre;
-    out = screen->convertToWorldSpace(local);
-    return true;
+    if (!model || model->getCellCount() == 0) return CellLookup::NoBoard;
+    for (const BoardCell& cell : model->getCells()) {
+        if (cell.column == column && cell.row == row) {
+            out = screen->convertToWorldSpace(cell.centre);
+            return CellLookup::Found;
+        }
+    }
+    return CellLookup::OffBoard;
 }
 
 void HeadlessRunner::host(const Command& c) {

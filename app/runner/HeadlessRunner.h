@@ -3,8 +3,12 @@
 // host's thread finish after every frame, so whatever a frame asked of the host is answered at
 // the start of the next one.
 //
+// Without --data-dir the run gets a fresh temporary data directory, removed at the end, so a
+// script never plays on the player's own save.
+//
 // Exit codes: 0 when the script ends or the game ends itself; 1 when a line names something that
-// is not there (a widget); 2 for a malformed script, a bad option or a settings error.
+// is not there (a widget, a cell of the board); 2 for a script that cannot be read or is
+// malformed, a bad option, a settings error or a data directory in use by another game.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +62,12 @@ private:
     void touchUp(const qv::Vec2& p);
     void host(const Command& c);
     bool press(const Command& c, const std::string& name);
-    // The world point of a grid cell of the front screen's board; false when there is none.
-    bool cellPoint(int column, int row, qv::Vec2& out) const;
+    enum class CellLookup { Found, NoBoard, OffBoard };
+    // The world point of a cell of the front screen's board.
+    CellLookup cellPoint(int column, int row, qv::Vec2& out) const;
+    // A fresh directory for a run without --data-dir, and its removal at the end.
+    bool makeTemporaryDataDir();
+    void removeTemporaryDataDir();
     void writeState();
     void shot(const std::string& fileName);
     std::vector<std::string> takeEvents();
@@ -70,6 +78,7 @@ private:
     std::ostream& err_;
     std::unique_ptr<std::ostream> stateFile_;
     std::unique_ptr<GameSession> session_;
+    std::string temporaryDataDir_;  // made by this runner, removed at the end
     std::shared_ptr<LogBuffer> log_;
     int64_t startMicros_ = 0;
     long frames_ = 0;

@@ -38,24 +38,35 @@ std::string usageText() {
            "       quorvel --headless --script FILE [options]\n"
            "\n"
            "  --settings FILE      settings (JSON; see settings.example.json)\n"
-           "  --data-dir DIR       where the store and the path files live\n"
+           "  --data-dir DIR       where the store and the path files live; without it the game\n"
+           "                       uses the settings' data_dir, else $XDG_DATA_HOME/quorvel or\n"
+           "                       ~/.local/share/quorvel, and a headless run a fresh temporary\n"
+           "                       directory removed at the end. One game at a time per directory.\n"
            "  --assets DIR         searched before the shipped assets (its files override theirs)\n"
            "  --platform NAME      the host's platform channel (e.g. VivoNative)\n"
            "  --set KEY=VALUE      write a store key before the game starts (repeatable)\n"
            "  --frame WxH          the frame in pixels (headless: default 750x1334)\n"
-           "  --quiet              no log lines on standard error\n"
+           "  --quiet              no log lines on standard error (nor the audio library's)\n"
            "\n"
-           "headless only:\n"
-           "  --script FILE        the script to play (one command a line)\n"
+           "headless only (refused without --headless):\n"
+           "  --script FILE        the script to play (one command a line; docs/SCRIPTING.md)\n"
            "  --state-out FILE     where `state` lines go (default: standard output)\n"
            "  --shots DIR          where `shot NAME` writes NAME.png (default: .)\n"
            "  --start-time EPOCH   wall-clock seconds the virtual clock starts at\n"
-           "  --peak-rss           print the peak resident memory at the end\n";
+           "  --peak-rss           print the peak resident memory at the end\n"
+           "\n"
+           "exit codes: 0 done; 1 no window, or a script line names what is not there (a widget,\n"
+           "            a cell); 2 a bad option, script or settings file, or a data directory in use\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+    // The first option given that only the headless runner uses; the window would ignore it.
+    std::string headlessOnly;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (headlessOnly.empty() &&
+            (a == "--script" || a == "--state-out" || a == "--shots" || a == "--start-time" || a == "--peak-rss"))
+            headlessOnly = a;
         auto value = [&](std::string& field) {
             if (i + 1 >= args.size()) {
                 error = a + " wants a value";
@@ -100,6 +111,10 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (!out.headless && !headlessOnly.empty() && !out.help) {
+        error = headlessOnly + " is an option of the headless runner; add --headless";
+        return false;
     }
     if (out.headless && out.script.empty() && !out.help) {
         error = "--headless wants --script FILE";

@@ -9,6 +9,8 @@
 
 namespace runner {
 
+const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, key, host, state, shot";
+
 const char* const kHostUsage =
     "host video RECEIVER KIND RESULT | host inter KIND RESULT | host videoready A B 0|1 | "
     "host interready A B 0|1 | host oppologin TOKEN SSOID | host vivologin NAME | host vivovideo 0|1 | "
@@ -189,7 +191,7 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
                 return fail("shot wants one file name of letters, digits, '_', '-' and '.'");
             c.word = w[1];
         } else {
-            return fail("unknown command \"" + verb + "\"");
+            return fail("unknown command \"" + verb + "\"; the commands are " + kCommands);
         }
         out.push_back(std::move(c));
     }

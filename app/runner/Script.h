@@ -4,7 +4,8 @@
 //   down X Y | move X Y | up X Y | tap X Y
 //                               touches at world points (design units, y up)
 //   drag X1 Y1 X2 Y2 N          down, N evenly spaced moves, up
-//   cell C R                    tap the centre of grid cell (C, R) of the front screen's board
+//   cell C R                    tap the centre of cell (C, R) of the front screen's board (a
+//                               cell the board does not have stops the run with exit code 1)
 //   stroke C1 R1 C2 R2 ...      down on the first cell, through the others' centres, up
 //   press NAME                  click the front-most visible, touchable widget named NAME
 //   play C L                    open level L of chapter C as the level select would
@@ -17,7 +18,7 @@
 //   shot NAME                   NAME.png of the screen in the shots directory
 //
 // The whole script is checked before anything runs, so a malformed line stops the run before
-// the game starts.
+// the game starts. docs/SCRIPTING.md is the user's guide to the language.
 #pragma once
 
 #include <string>
@@ -35,6 +36,8 @@ struct Command {
     std::string text;             // the line as written, without its comment
 };
 
+// The command words, for messages.
+extern const char* const kCommands;
 // The host subcommands and their arguments, for messages.
 extern const char* const kHostUsage;
 

@@ -200,7 +200,7 @@ std::string buildStateLine(const StateInputs& in) {
 
 std::string eventIdOfAnalyticsLine(const std::string& line) {
     rapidjson::Document doc;
-    doc.Parse(line.c_str(), line.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(line.c_str(), line.size());
     if (doc.HasParseError() || !doc.IsObject()) return "";
     auto it = doc.FindMember("event");
     if (it == doc.MemberEnd() || !it->value.IsString()) return "";

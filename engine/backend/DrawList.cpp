@@ -1,7 +1,10 @@
 #include "engine/backend/DrawList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 
 #include "engine/core/Director.h"
 #include "engine/nodes/Node.h"
@@ -105,6 +108,66 @@ DrawList buildDrawList() {
     DrawList out;
     buildDrawList(out);
     return out;
+}
+
+namespace {
+// A 64-bit running mix (multiply, rotate, xor): every word moves the whole state.
+class Mix {
+public:
+    void add(uint64_t v) {
+        h_ ^= (v + 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+        h_ = std::rotl(h_, 27) * 0x94D049BB133111EBull;
+    }
+    void add(float v) { add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+    void add(const Rect& r) {
+        add(r.origin.x);
+        add(r.origin.y);
+        add(r.size.width);
+        add(r.size.height);
+    }
+    void add(const Color4B& c) {
+        add(static_cast<uint64_t>(c.r) | static_cast<uint64_t>(c.g) << 8 | static_cast<uint64_t>(c.b) << 16 |
+            static_cast<uint64_t>(c.a) << 24);
+    }
+    void add(const std::string& s) {
+        add(static_cast<uint64_t>(s.size()));
+        add(static_cast<uint64_t>(std::hash<std::string_view>{}(s)));
+    }
+    uint64_t value() const { return h_ ^ (h_ >> 31); }
+
+private:
+    uint64_t h_ = 0x84222325CBF29CE4ull;
+};
+}  // namespace
+
+uint64_t drawListHash(const DrawList& list) {
+    Mix m;
+    m.add(static_cast<uint64_t>(list.size()));
+    for (const DrawCommand& c : list) {
+        m.add(static_cast<uint64_t>(c.kind) | static_cast<uint64_t>(c.grayscale) << 8 |
+              static_cast<uint64_t>(c.flipX) << 9 | static_cast<uint64_t>(c.flipY) << 10 |
+              static_cast<uint64_t>(c.align) << 12 | static_cast<uint64_t>(c.piece) << 16);
+        const Affine& t = c.transform;
+        for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) m.add(v);
+        m.add(c.dest);
+        m.add(c.color);
+        switch (c.kind) {
+            case DrawKind::Quad:
+                m.add(c.texture ? (uint64_t{1} << 32) | c.texture->id : uint64_t{0});
+                m.add(c.source);
+                break;
+            case DrawKind::Text:
+                m.add(c.text);
+                m.add(c.font);
+                m.add(c.fontSize);
+                m.add(c.outlineColor);
+                m.add(c.outlineWidth);
+                break;
+            default:
+                break;
+        }
+    }
+    return m.value();
 }
 
 std::string describeDrawCommand(const DrawCommand& c) {

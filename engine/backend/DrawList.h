@@ -87,6 +87,11 @@ private:
 void buildDrawList(DrawList& out);
 DrawList buildDrawList();
 
+// A fingerprint of everything in the list that changes the pixels drawn (the emitting nodes
+// apart), textures by id: equal lists give equal values, so a window can skip presenting a frame
+// that would look like the last one. Cheap next to drawing: one pass, no allocation.
+uint64_t drawListHash(const DrawList& list);
+
 // One line per command, for logs, snapshots and test failure messages.
 std::string describeDrawCommand(const DrawCommand& cmd);
 

@@ -281,6 +281,9 @@ void GameScene::jumpToMatchOver() {
 }
 
 void GameScene::preloadLevelLayer() {
+    // Made ahead only by a build that has it: asking for a level select the build lacks would
+    // log the missing-screen error at every start.
+    if (!ScreenFactory::has(kLayerChapter)) return;
     if (!isLayerViewRegister(kLayerChapter)) transitionView(kLayerChapter);
     BaseFrame* screen = getScreen(kLayerChapter);
     if (auto* select = roleOf<LevelSelectScreen>(screen)) select->resetView(1, 1);

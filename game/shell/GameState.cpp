@@ -3,6 +3,7 @@
 #include "engine/system/EngineState.h"
 #include "game/data/ConfigData.h"
 #include "game/data/MgrChapter.h"
+#include "game/match/MatchConfig.h"
 #include "game/platform/CrossSDK.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/GameSettings.h"
@@ -12,6 +13,7 @@ void resetGameState(const std::vector<std::string>& searchPaths) {
     qv::resetEngineState(searchPaths);
     ConfigData::destroyInstance();
     MgrChapter::destroyInstance();
+    MatchConfig::destroyInstance();
     SkinUtils::destroyInstance();
     Utils::destroyInstance();
     // Also puts the platform settings back.

@@ -1,5 +1,5 @@
 // The one teardown of everything the game keeps for the whole process, the game's side of
-// qv::resetEngineState: the player record, the chapter index, the skin registry, the layout
+// qv::resetEngineState: the player record, the chapter index, the match state, the skin registry, the layout
 // helpers, the active settings and the host bridge's fields. A session's close and every game
 // test fixture call it; a new game singleton is undone here and nowhere else.
 //

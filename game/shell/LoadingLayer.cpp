@@ -42,7 +42,8 @@ void readNotices(std::string& registration, std::string& rights) {
     std::string text;
     if (!qv::FileUtils::getInstance().readFile(LoadingLayer::kNoticesFile, text)) return;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: a deeply nested file must give an error, not overflow the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         QV_LOG("LoadingLayer: \"%s\" is not a JSON object; no notices shown", LoadingLayer::kNoticesFile);
         return;

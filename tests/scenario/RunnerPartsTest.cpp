@@ -122,6 +122,48 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
     }
 }
 
+TEST(RunnerOptions, HeadlessOptionsWithoutHeadlessAreRefused) {
+    // The window would ignore them and play on the player's own save.
+    const std::vector<std::vector<std::string>> cases = {
+        {"--script", "s.txt"},          {"--state-out", "o.jsonl"}, {"--shots", "d"},
+        {"--start-time", "1700000000"}, {"--peak-rss"},             {"--quiet", "--shots", "d", "--data-dir", "x"},
+    };
+    for (const auto& args : cases) {
+        runner::AppOptions o;
+        std::string error;
+        EXPECT_FALSE(runner::parseOptions(args, o, error)) << args[0];
+        const std::string& flag = args[0] == "--quiet" ? args[1] : args[0];
+        EXPECT_EQ(error, flag + " is an option of the headless runner; add --headless") << error;
+        // With --headless, before or after, the same options are taken.
+        std::vector<std::string> headless = args;
+        headless.push_back("--headless");
+        if (flag != "--script") headless.insert(headless.end(), {"--script", "s.txt"});
+        error.clear();
+        EXPECT_TRUE(runner::parseOptions(headless, o, error)) << args[0] << ": " << error;
+    }
+    // The window's own options stay the window's.
+    runner::AppOptions o;
+    std::string error;
+    EXPECT_TRUE(runner::parseOptions({"--data-dir", "d", "--quiet", "--frame", "400x700", "--set", "a=1"}, o, error))
+        << error;
+}
+
+TEST(RunnerScript, AnUnknownCommandListsTheCommands) {
+    std::vector<Command> cmds;
+    std::string error;
+    EXPECT_FALSE(runner::parseScript("state\nclick 1 2\n", "s.txt", cmds, error));
+    EXPECT_EQ(error.rfind("s.txt:2: unknown command \"click\"; the commands are ", 0), 0u) << error;
+    for (const char* word : {"wait", "down", "move", "up", "tap", "drag", "cell", "stroke", "press", "play", "key",
+                             "host", "state", "shot"})
+        EXPECT_NE(error.find(std::string(" ") + word), std::string::npos) << word;
+    // Every command listed is one the parser takes.
+    EXPECT_TRUE(runner::parseScript("wait 0\ndown 1 1\nmove 1 1\nup 1 1\ntap 1 1\ndrag 0 0 1 1 1\ncell 0 0\n"
+                                    "stroke 0 0\npress a\nplay 1 1\nkey back\nhost deliver\nstate\nshot a\n",
+                                    "s.txt", cmds, error))
+        << error;
+    EXPECT_EQ(cmds.size(), 14u);
+}
+
 TEST(RunnerStore, SetWritesTheTypeTheGameReads) {
     qvtest::TempDir dir;
     auto store = qv::UserDefault::openFile(dir.file("s.sqlite"));

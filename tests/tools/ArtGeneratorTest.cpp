@@ -1,9 +1,12 @@
 // Runs the art generator on small manifests of its own: malformed entries are reported and
 // skipped without stopping the rest, a file that is not JSON fails the run, "each" copies an
-// entry per value, and a renamed picture leaves no stale file behind.
+// entry per value, a renamed picture leaves no stale file behind, and a sound asked louder than
+// about -1 dBFS is kept below it.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,6 +95,24 @@ TEST_F(ArtGenerator, MalformedEntriesAreReportedAndTheRestIsDrawn) {
     // no size, too large, not a .png, no recipe, twice listed, bad each, undeclared atlas
     EXPECT_EQ(r["errors"].Size(), 7u);
     EXPECT_GE(r["warnings"].Size(), 8u);
+}
+
+TEST_F(ArtGenerator, ASoundAskedLouderThanTheHeadroomIsNormalisedBelowIt) {
+    put(manifest() + "/a.json", R"({"sounds": [
+        {"name": "sound/loud.wav", "kind": "arpeggio", "volume": 1.5},
+        {"name": "sound/soft.wav", "kind": "pop", "volume": 0.4}]})");
+    ASSERT_EQ(runArtgen(manifest(), out()), 0);
+    const auto peakOf = [&](const std::string& name) {
+        const std::string b = slurp(out() + "/" + name);
+        int peak = 0;
+        for (size_t i = 44; i + 1 < b.size(); i += 2) {
+            const auto* p = reinterpret_cast<const unsigned char*>(b.data() + i);
+            peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(p[0] | (p[1] << 8)))));
+        }
+        return peak;
+    };
+    EXPECT_NEAR(peakOf("sound/loud.wav"), 29163, 2) << "0.89 of full scale, about -1 dBFS";
+    EXPECT_NEAR(peakOf("sound/soft.wav"), 13107, 2) << "a quieter volume is kept";
 }
 
 TEST_F(ArtGenerator, AFileThatIsNotJsonFailsTheRun) {

@@ -1,7 +1,7 @@
 // Checks the art the build generated (target qv_assets, into <build>/assets-gen): every picture
 // of the manifest is a sound PNG of its declared size, the atlases and skeleton data sets read
 // with the engine's own readers and stay inside their pictures, the three sounds are valid
-// waves, and the pictures and animations the game asks for by name are there.
+// waves with headroom (alone and where two start together), and the pictures and animations the game asks for by name are there.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -341,6 +341,46 @@ TEST(ArtAssets, SoundsAreShortAudibleMonoPcmWaves) {
         for (size_t i = 44; i + 1 < b.size(); i += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(le16(i))));
         EXPECT_GT(peak, 8000) << name << " is nearly silent";
     }
+}
+
+// The 16-bit samples of a generated wave (its header was checked above).
+std::vector<int> waveSamples(const std::string& name) {
+    const std::string b = slurp(kGen + name);
+    std::vector<int> out;
+    for (size_t i = 44; i + 1 < b.size(); i += 2) {
+        const auto* p = reinterpret_cast<const unsigned char*>(b.data() + i);
+        out.push_back(static_cast<int16_t>(p[0] | (p[1] << 8)));
+    }
+    return out;
+}
+
+// About -1 dBFS: room for resampling and for the mixer's sums.
+constexpr int kHeadroomPeak = 29163;  // 0.89 of full scale
+
+TEST(ArtAssets, EverySoundLeavesHeadroomBelowFullScale) {
+    REQUIRE_GENERATED();
+    for (const auto& s : generated().index["sounds"].GetArray()) {
+        const auto samples = waveSamples(s.GetString());
+        ASSERT_FALSE(samples.empty()) << s.GetString();
+        int peak = 0;
+        for (int v : samples) peak = std::max(peak, std::abs(v));
+        EXPECT_LE(peak, kHeadroomPeak) << s.GetString();
+    }
+}
+
+TEST(ArtAssets, TheWinAndTheLastCellsPopTogetherStayBelowFullScale) {
+    REQUIRE_GENERATED();
+    // The step that completes the path plays the pop and the win in one frame; a later frame's
+    // pop can follow the win's start by a few milliseconds.
+    const auto win = waveSamples("sound/1003.wav"), pop = waveSamples("sound/1004.wav");
+    ASSERT_FALSE(win.empty());
+    ASSERT_FALSE(pop.empty());
+    int peak = 0;
+    for (size_t offset = 0; offset < 4410; offset += 21) {
+        for (size_t i = 0; i < pop.size() && offset + i < win.size(); ++i)
+            peak = std::max(peak, std::abs(win[offset + i] + pop[i]));
+    }
+    EXPECT_LE(peak, kHeadroomPeak);
 }
 
 }  // namespace

@@ -285,7 +285,9 @@ bool readOne(const std::string& path, Manifest& m, std::vector<std::string>& err
         return false;
     }
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(text.c_str(), text.size());
+    constexpr unsigned kFlags =
+        rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseIterativeFlag;
+    doc.Parse<kFlags>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         errors.push_back(path + ": not JSON (offset " + std::to_string(doc.GetErrorOffset()) + ": " +
                          rapidjson::GetParseError_En(doc.GetParseError()) + ")");

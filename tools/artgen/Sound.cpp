@@ -88,12 +88,13 @@ std::vector<float> synthesize(const Params& recipe) {
     // Normalise to the asked loudness and fade the last milliseconds so nothing clicks.
     float peak = 0.f;
     for (float v : s) peak = std::max(peak, std::fabs(v));
-    const float gain = peak > 0.f ? recipe.f("volume", 0.7f) / peak : 0.f;
+    const float target = std::clamp(recipe.f("volume", 0.7f), 0.f, kMaxPeak);
+    const float gain = peak > 0.f ? target / peak : 0.f;
     const size_t fade = std::min(s.size(), static_cast<size_t>(0.004f * kSampleRate));
     for (size_t i = 0; i < s.size(); ++i) {
         float v = s[i] * gain;
         if (i + fade >= s.size()) v *= static_cast<float>(s.size() - i) / static_cast<float>(fade + 1);
-        s[i] = std::clamp(v, -1.f, 1.f);
+        s[i] = std::clamp(v, -kMaxPeak, kMaxPeak);
     }
     return s;
 }

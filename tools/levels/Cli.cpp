@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "tools/levels/Board.h"
+#include "tools/levels/CheckMatch.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelSet.h"
@@ -25,6 +26,7 @@ const char* kMainHelp =
     "  solve FILE...        count each level's one-stroke solutions and rate its hardness\n"
     "  generate             write a level file of generated, solver-checked levels\n"
     "  match-tables         write matchLv.json from the shipped levels and check the match files\n"
+    "  check-match          check the match files as shipped against each other and the levels\n"
     "\n"
     "Run 'quorvel-levels COMMAND --help' for the options of a command.\n"
     "validate, solve and match-tables print JSON lines on stdout, one per finding and a last\n"
@@ -486,6 +488,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (cmd == "solve") return cmdSolve(rest, out, err, progress);
     if (cmd == "generate") return cmdGenerate(rest, out, err, progress);
     if (cmd == "match-tables") return cmdMatchTables(rest, out, err, progress);
+    if (cmd == "check-match") return runCheckMatch(rest, out, err);
     return usage(err, "unknown command " + cmd, kMainHelp);
 }
 

@@ -26,3 +26,4 @@ mkdir -p "$out"
 
 "$tool" validate "$out"/Level[1-6].json
 "$tool" match-tables --levels "$out" --out "$out" --design
+"$tool" check-match --config "$out"

@@ -1,6 +1,7 @@
 // The desktop game's window and frame loop. Each frame: take SDL's events (mouse as touch 0,
-// Escape as the back key, resize, minimise), run the Director for the real time since the last
-// frame, draw the scene unless minimised, then wait out the rest of the frame interval.
+// Escape as the back key, F11 for full screen, resize, minimise), run the Director for the real
+// time since the last frame, draw the scene unless minimised and present it when it differs from
+// the last one presented, then wait out the rest of the frame interval.
 //
 // The Director's frame size is the drawable's when the window opens and stays so: the game lays
 // its screens out once, as on a phone. A resized window shows that frame whole, scaled to fit
@@ -8,6 +9,7 @@
 #include "engine/backend/sdl/DesktopWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,27 +20,47 @@
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/MixerAudioDevice.h"
 #include "engine/backend/sdl/PointerInput.h"
+#include "engine/backend/sdl/RedrawGate.h"
+#include "engine/backend/sdl/VideoDriver.h"
+#include "engine/backend/sdl/WindowFit.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/system/AudioEngine.h"
+#include "engine/system/FileUtils.h"
 
 namespace qv::sdl {
 
 namespace {
-// Room for the title bar and frame, which the usable area does not exclude before the window
-// exists.
-constexpr int kDecorationAllowance = 48;
-
-void fitToDesktop(int& width, int& height) {
+// The size to open at: the asked one, or the design's, shrunk to the desktop's usable area.
+WindowSize openingSize(const WindowOptions& options) {
+    const bool asked = options.width > 0 && options.height > 0;
     const Size design = Director::getInstance()->getDesignResolutionSize();
-    SDL_Rect usable{0, 0, static_cast<int>(design.width), static_cast<int>(design.height)};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1280, 720};
-    const float byHeight = static_cast<float>(usable.h - kDecorationAllowance) / design.height;
-    const float byWidth = static_cast<float>(usable.w) / design.width;
-    const float scale = std::clamp(std::min(byHeight, byWidth), 0.1f, 1.f);
-    width = static_cast<int>(std::lround(design.width * scale));
-    height = static_cast<int>(std::lround(design.height * scale));
+    const WindowSize wanted = asked ? WindowSize{options.width, options.height}
+                                    : WindowSize{static_cast<int>(std::lround(design.width)),
+                                                 static_cast<int>(std::lround(design.height))};
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        if (asked) return wanted;
+        usable = SDL_Rect{0, 0, 1280, 720};  // a guess that fits nearly any screen
+    }
+    const WindowSize fitted = fitToArea(wanted, usable.w, usable.h);
+    if (asked && !(fitted == wanted))
+        QV_LOG("DesktopWindow: %d x %d does not fit the desktop (%d x %d usable); opening at %d x %d", wanted.width,
+               wanted.height, usable.w, usable.h, fitted.width, fitted.height);
+    return fitted;
+}
+
+void setIcon(SDL_Window* window, const std::string& picture) {
+    if (picture.empty()) return;
+    const std::string path = FileUtils::getInstance().fullPathForFilename(picture);
+    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (!icon) {
+        QV_LOG("DesktopWindow: no window icon \"%s\"", picture.c_str());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 }  // namespace
 
@@ -53,8 +75,13 @@ struct DesktopWindow::Impl {
     DrawList list;
     Size frame;  // the Director's frame size, fixed when the window opens
     Letterbox box;
+    RedrawGate gate;
+    uint64_t presented = 0;
+    std::string error;
     bool minimised = false;
     bool measurerInstalled = false;
+
+    bool fail(std::string why);
 
     void setFrameSize();
     void fitFrame();
@@ -62,6 +89,7 @@ struct DesktopWindow::Impl {
     void goBackground();
     void goForeground();
     void drawFrame();
+    void toggleFullScreen();
 };
 
 namespace {
@@ -89,7 +117,14 @@ void DesktopWindow::Impl::setFrameSize() {
     fitFrame();
 }
 
+bool DesktopWindow::Impl::fail(std::string why) {
+    error = std::move(why);
+    QV_LOG("DesktopWindow: %s", error.c_str());
+    return false;
+}
+
 void DesktopWindow::Impl::fitFrame() {
+    gate.invalidate();  // the box moved, or the window's pixels are new
     int ww = 0, wh = 0;
     const Size output = outputSize(window, renderer, ww, wh);
     if (output.width <= 0.f || output.height <= 0.f) return;  // minimised windows may report nothing
@@ -124,6 +159,7 @@ bool DesktopWindow::Impl::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: fitFrame(); break;
+                case SDL_WINDOWEVENT_EXPOSED: gate.invalidate(); break;
                 case SDL_WINDOWEVENT_MINIMIZED: goBackground(); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -144,8 +180,16 @@ bool DesktopWindow::Impl::handle(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT)
                 pointer.buttonUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            gate.invalidate();
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0) toggleFullScreen();
+                break;
+            }
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && e.key.repeat == 0)
                 dispatcher->handleKey(KeyCode::Back, e.type == SDL_KEYDOWN);
             break;
@@ -155,8 +199,17 @@ bool DesktopWindow::Impl::handle(const SDL_Event& e) {
     return true;
 }
 
+void DesktopWindow::Impl::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        QV_LOG("DesktopWindow: cannot switch full screen: %s", SDL_GetError());
+    fitFrame();  // the size event may come later, or not at all
+}
+
 void DesktopWindow::Impl::drawFrame() {
     buildDrawList(list);
+    if (!gate.shouldPresent(drawListHash(list))) return;  // the screen already shows this
+    ++presented;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     drawer->draw(list, box.frameToOutput() * Director::getInstance()->getDesignToFrameTransform(), box.area);
@@ -170,22 +223,39 @@ DesktopWindow::~DesktopWindow() { close(); }
 
 bool DesktopWindow::isOpen() const { return impl_->window != nullptr; }
 
+const std::string& DesktopWindow::error() const { return impl_->error; }
+
+uint64_t DesktopWindow::presentedFrames() const { return impl_->presented; }
+
+void DesktopWindow::toggleFullScreen() {
+    if (isOpen()) impl_->toggleFullScreen();
+}
+
+bool DesktopWindow::isFullScreen() const {
+    return isOpen() && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 bool DesktopWindow::open(const WindowOptions& options) {
     if (isOpen()) return true;
     Impl& d = *impl_;
     d.options = options;
+    d.error.clear();
     // A click on the window while another has the focus is a touch too, as on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        QV_LOG("DesktopWindow: cannot start SDL video: %s", SDL_GetError());
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return d.fail(std::string("no display: cannot start SDL video: ") + SDL_GetError());
+    // Without a usable display SDL settles on a driver that shows nothing rather than failing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!options.allowInvisibleDriver && isInvisibleVideoDriver(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return d.fail(std::string("no display: SDL found only its \"") + (driver ? driver : "") +
+                      "\" video driver, which shows nothing");
     }
-    int width = options.width, height = options.height;
-    if (width <= 0 || height <= 0) fitToDesktop(width, height);
-    d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowSize size = openingSize(options);
+    d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d.window) {
-        QV_LOG("DesktopWindow: cannot open a window: %s", SDL_GetError());
+        d.fail(std::string("cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
@@ -195,12 +265,16 @@ bool DesktopWindow::open(const WindowOptions& options) {
         d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!d.renderer) {
-        QV_LOG("DesktopWindow: cannot make a renderer: %s", SDL_GetError());
+        d.fail(std::string("cannot make a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(d.window);
         d.window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    // Set once the renderer exists: making a GL renderer may make the window afresh.
+    const WindowSize least = minimumWindowSize(size);
+    SDL_SetWindowMinimumSize(d.window, least.width, least.height);
+    setIcon(d.window, options.icon);
     d.drawer = std::make_unique<DrawListRenderer>(d.renderer);
     d.setFrameSize();
     d.pacer.setInterval(Director::getInstance()->getAnimationInterval());
@@ -208,6 +282,8 @@ bool DesktopWindow::open(const WindowOptions& options) {
     d.audio = MixerAudioDevice::open();
     if (d.audio) AudioEngine::getInstance().setDevice(d.audio);
     d.minimised = false;
+    d.gate = RedrawGate();
+    d.presented = 0;
     return true;
 }
 

@@ -3,13 +3,17 @@
 //
 // - DesktopWindow: a resizable portrait window titled "Quorvel" that draws the running scene
 //   (letterboxed once resized, the game's layout untouched), turns the mouse into touch 0 and
-//   Escape into the back key, plays sounds with SDL_mixer and measures text with the real
-//   fonts; run() is the frame loop (60 fps, real dt).
+//   Escape into the back key, F11 into desktop full screen, plays sounds with SDL_mixer and
+//   measures text with the real fonts; run() is the frame loop (60 fps, real dt), presenting a
+//   frame only when the picture changed. It needs a display: SDL's offscreen and dummy video
+//   drivers are refused.
 // - OffscreenRenderer / saveScreenshot: the same drawing on a software surface, for screenshots
 //   of a headless run. Needs no display, no window and no video driver.
 // - installFontTextMeasurer: real font sizes for layout code without a window.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,10 +24,15 @@ namespace qv::sdl {
 
 struct WindowOptions {
     std::string title = "Quorvel";
-    // Window size in screen units; 0 x 0 fits the design resolution's shape to the desktop's
-    // usable height (never larger than the design itself).
+    // Window size in screen units; 0 x 0 takes the design resolution's. Either is shrunk, keeping
+    // its shape, to fit the desktop's usable area.
     int width = 0;
     int height = 0;
+    // A picture (found through FileUtils) for the window's icon; empty or unreadable: SDL's own.
+    std::string icon;
+    // Lets the window open on a video driver that shows nothing (SDL's offscreen or dummy), for
+    // tests; a player's window refuses them, as it would run unseen.
+    bool allowInvisibleDriver = false;
     // The window was minimised / restored. Without them the Director's animation is stopped
     // and started directly.
     std::function<void()> onBackground;
@@ -43,13 +52,20 @@ public:
     // resizes keep it and letterbox the frame in the window instead), and installs the
     // font-backed text measurer and the SDL_mixer audio device (sound stays silent when there is
     // no audio device). Open it before building scenes so layouts measure real text. False, with
-    // a log line, when no window can be made.
+    // a log line and error() saying why, when no window can be made (no display among them).
     bool open(const WindowOptions& options);
     bool isOpen() const;
+    const std::string& error() const;
 
     // Runs frames until the Director has ended (Exit::Ended) or the window is closed
     // (Exit::Closed: the Director is left as it is, for the caller to end).
     Exit run();
+
+    // Switches between the window and desktop full screen (what F11 does).
+    void toggleFullScreen();
+    bool isFullScreen() const;
+    // Frames put on screen since the window opened; a still scene adds none.
+    uint64_t presentedFrames() const;
 
     // Puts the silent audio device and the text approximation back and closes the window.
     void close();
@@ -78,6 +94,8 @@ public:
     // A pixel of the last render, (0, 0) at the top-left; transparent black outside.
     Color4B pixelAt(int x, int y) const;
     bool savePng(const std::string& path) const;
+    // Scaled and tinted picture pieces kept ready between renders (the software renderer's cache).
+    size_t cachedPieces() const;
 
 private:
     struct Impl;

@@ -27,7 +27,10 @@ float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), pictures_(renderer), text_(renderer) {}
+    : renderer_(renderer), pictures_(renderer), text_(renderer), pieces_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void DrawListRenderer::draw(const DrawList& list, const Affine& toTarget) {
     int w = 0, h = 0;
@@ -78,6 +81,7 @@ void DrawListRenderer::drawWithin(const DrawList& list, const Affine& toTarget, 
 
 void DrawListRenderer::applyClip(const Affine& toTarget) {
     clippedOut_ = false;
+    hasClip_ = false;
     if (clips_.empty() && !bounded_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -101,10 +105,30 @@ void DrawListRenderer::applyClip(const Affine& toTarget) {
     const auto x1 = static_cast<int>(std::lround(fx1)), y1 = static_cast<int>(std::lround(fy1));
     if (x1 <= x0 || y1 <= y0) {
         clippedOut_ = true;
+        SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    hasClip_ = true;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+bool DrawListRenderer::copyPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color,
+                                 int flip) {
+    // Upright quads sit on whole pixels (addQuad rounds them).
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const uint32_t rgb = static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
+    if (to.w == src.w && to.h == src.h && rgb == 0xFFFFFFu) return false;  // a plain copy already
+    bool made = false;
+    const ScaledPiece* piece =
+        pieces_.get(PieceKey{texture, src, to.w, to.h, rgb, static_cast<uint8_t>(flip)}, made);
+    if (made) SDL_RenderSetClipRect(renderer_, hasClip_ ? &clip_ : nullptr);  // the target switch dropped it
+    if (!piece) return false;
+    const bool plain = piece->opaque && color.a == 255;
+    SDL_SetTextureBlendMode(piece->texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(piece->texture, color.a);
+    SDL_RenderCopy(renderer_, piece->texture, nullptr, &to);
+    return true;
 }
 
 void DrawListRenderer::drawQuad(const DrawCommand& c, const Affine& m) {
@@ -126,7 +150,10 @@ void DrawListRenderer::drawQuad(const DrawCommand& c, const Affine& m) {
     if (c.flipX) std::swap(u0, u1);
     if (c.flipY) std::swap(v0, v1);
     // Grey pictures keep their tint as the shaders do; the placeholder stays loud.
+    opaqueTexture_ = pic.opaque;
+    pictureQuad_ = !pic.checker;
     addQuad(pic.texture, pic.width, pic.height, m, c.dest, toSdl(c.color), u0, v0, u1, v1);
+    opaqueTexture_ = pictureQuad_ = false;
 }
 
 void DrawListRenderer::drawRect(const DrawCommand& c, const Affine& m) {
@@ -193,6 +220,7 @@ void DrawListRenderer::addQuad(SDL_Texture* texture, int texW, int texH, const A
         if (x1 < target_.minX() || y1 < target_.minY() || x0 > target_.maxX() || y0 > target_.maxY()) return;
     }
     if (upright && copyUpright(texture, texW, texH, tl, br, color, u0, v0, u1, v1)) return;
+    if (!upright && software_ && copyTurned(texture, texW, texH, tl, tr, bl, color, u0, v0, u1, v1)) return;
 
     if (texture != batchTexture_) {
         flush();
@@ -234,10 +262,66 @@ bool DrawListRenderer::copyUpright(SDL_Texture* texture, int texW, int texH, con
     int flip = SDL_FLIP_NONE;
     if ((u0 > u1) != (tl.x > br.x)) flip |= SDL_FLIP_HORIZONTAL;
     if ((v0 > v1) != (tl.y > br.y)) flip |= SDL_FLIP_VERTICAL;
+    if (software_ && pictureQuad_ && copyPiece(texture, src, dst, color, flip)) return true;
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
+    // An opaque picture drawn at full opacity covers what is below: a plain copy, several times
+    // cheaper than blending in software (a full-screen background above all).
+    const bool plain = opaqueTexture_ && color.a == 255;
+    if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // Triangles tint through their vertices; leave no modulation behind for them.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+namespace {
+// Source pixels between two texture coordinates, when both land on whole pixels.
+bool wholeSource(float a, float b, int size, int& from, int& to) {
+    const auto whole = [size](float v, int& out) {
+        const float p = v * static_cast<float>(size);
+        const float r = std::round(p);
+        if (std::fabs(p - r) > 1e-3f) return false;
+        out = static_cast<int>(r);
+        return true;
+    };
+    return whole(std::min(a, b), from) && whole(std::max(a, b), to) && to > from;
+}
+}  // namespace
+
+bool DrawListRenderer::copyTurned(SDL_Texture* texture, int texW, int texH, const Vec2& tl, const Vec2& tr,
+                                  const Vec2& bl, SDL_Color color, float u0, float v0, float u1, float v1) {
+    if (!texture) return false;
+    const Vec2 across(tr.x - tl.x, tr.y - tl.y), down(bl.x - tl.x, bl.y - tl.y);
+    const float w = std::hypot(across.x, across.y), h = std::hypot(down.x, down.y);
+    if (!(w >= 1.f) || !(h >= 1.f)) return false;
+    // Turned and scaled, not sheared: the edges stay square to each other.
+    if (std::fabs(across.x * down.x + across.y * down.y) > 1e-3f * w * h) return false;
+    int sx = 0, sy = 0, sx1 = 0, sy1 = 0;
+    if (!wholeSource(u0, u1, texW, sx, sx1) || !wholeSource(v0, v1, texH, sy, sy1)) return false;
+    const float angle = std::atan2(across.y, across.x);
+    // Turning by angle takes "down" to (-sin, cos); pointing the other way is a mirror.
+    const bool mirrored = down.x * -std::sin(angle) + down.y * std::cos(angle) < 0.f;
+    int flip = SDL_FLIP_NONE;
+    if (u0 > u1) flip |= SDL_FLIP_HORIZONTAL;
+    if ((v0 > v1) != mirrored) flip |= SDL_FLIP_VERTICAL;
+    const float cx = tl.x + (across.x + down.x) * 0.5f, cy = tl.y + (across.y + down.y) * 0.5f;
+    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    const SDL_Rect src{sx, sy, sx1 - sx, sy1 - sy};
+    flush();
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(texture, &mode);
+    // The software triangles sample the nearest pixel anyway; turning a copy the same way is
+    // several times faster than filling two triangles.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, static_cast<double>(angle) * 180.0 / M_PI, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderFlush(renderer_);  // the copy reads the scale mode when it runs
+    SDL_SetTextureScaleMode(texture, mode);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;

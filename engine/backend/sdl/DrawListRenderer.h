@@ -5,6 +5,11 @@
 // instead, which the software renderer does several times faster. Clip commands set SDL's clip
 // rectangle; a clip that covers nothing suppresses drawing (SDL reads an empty rectangle as no
 // clip at all).
+//
+// For SDL's software renderer, where every pixel costs, three more shortcuts: opaque pictures
+// at full opacity are copied without blending; turned (not sheared) quads become turned copies,
+// which sample the nearest pixel like its triangles do but run several times faster; scaled or
+// tinted picture quads come from a cache of ready-made pieces (ScaledPieces).
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +18,7 @@
 
 #include "engine/backend/DrawList.h"
 #include "engine/backend/sdl/PictureTextures.h"
+#include "engine/backend/sdl/ScaledPieces.h"
 #include "engine/backend/sdl/TextTextures.h"
 
 namespace qv::sdl {
@@ -26,11 +32,20 @@ public:
     // The same, with nothing drawn outside bounds (target pixels): a letterboxed frame leaves
     // its bars black even where the scene reaches past the frame's edges.
     void draw(const DrawList& list, const Affine& toTarget, const Rect& bounds);
-    // Call once per presented frame: unused text textures age out.
-    void endFrame() { text_.endFrame(); }
+    // Call once per presented frame: unused text textures and pieces age out.
+    void endFrame() {
+        text_.endFrame();
+        pieces_.endFrame();
+    }
 
-    PictureTextures& pictures() { return pictures_; }
+    const PictureTextures& pictures() const { return pictures_; }
     TextTextures& texts() { return text_; }
+    const ScaledPieces& pieces() const { return pieces_; }
+    // Drops every uploaded picture and the pieces made of them (keyed by their textures).
+    void clearPictures() {
+        pieces_.clear();
+        pictures_.clear();
+    }
 
 private:
     void drawWithin(const DrawList& list, const Affine& toTarget, const Rect& bounds);
@@ -44,9 +59,15 @@ private:
                  float u0, float v0, float u1, float v1);
     bool copyUpright(SDL_Texture* texture, int texW, int texH, const Vec2& tl, const Vec2& br, SDL_Color color,
                      float u0, float v0, float u1, float v1);
+    // The software renderer's faster way for a turned (not sheared) quad: a turned copy.
+    bool copyTurned(SDL_Texture* texture, int texW, int texH, const Vec2& tl, const Vec2& tr, const Vec2& bl,
+                    SDL_Color color, float u0, float v0, float u1, float v1);
+    // A scaled or tinted picture quad from the software renderer's piece cache; false: not cached.
+    bool copyPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color, int flip);
     void flush();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // SDL's software renderer, whose triangles are slow
     PictureTextures pictures_;
     TextTextures text_;
     float textScale_ = 1.f;
@@ -54,6 +75,11 @@ private:
     bool bounded_ = false;  // target_ is narrower than the whole output
     std::vector<Rect> clips_;
     bool clippedOut_ = false;
+    bool opaqueTexture_ = false;  // the quad being added comes from an opaque picture
+    bool pictureQuad_ = false;    // ... from a picture (not a text or the placeholder)
+    SDL_Rect clip_{};
+    bool hasClip_ = false;
+    ScaledPieces pieces_;
 
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

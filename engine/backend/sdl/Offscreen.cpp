@@ -74,6 +74,8 @@ bool OffscreenRenderer::render() {
     return true;
 }
 
+size_t OffscreenRenderer::cachedPieces() const { return ok() ? impl_->drawer->pieces().count() : 0; }
+
 Color4B OffscreenRenderer::pixelAt(int x, int y) const {
     const SDL_Surface* s = impl_->surface;
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return Color4B(0, 0, 0, 0);

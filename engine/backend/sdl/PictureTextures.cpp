@@ -29,6 +29,19 @@ void makeGrey(SDL_Surface* s) {
         }
     }
 }
+
+bool allOpaque(const SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    const auto* row = static_cast<const uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y, row += s->pitch) {
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 v = 0;
+            SDL_memcpy(&v, row + x * 4, sizeof v);
+            if ((v & s->format->Amask) != s->format->Amask) return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 PictureTextures::PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -98,7 +111,7 @@ PictureTexture PictureTextures::load(const Texture& texture, bool grey) {
     }
     if (grey) makeGrey(pixels);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
-    PictureTexture out{tex, pixels->w, pixels->h, false};
+    PictureTexture out{tex, pixels->w, pixels->h, false, allOpaque(pixels)};
     SDL_FreeSurface(pixels);
     if (!tex) {
         QV_LOG("PictureTextures: cannot upload picture \"%s\": %s", texture.path.c_str(), SDL_GetError());

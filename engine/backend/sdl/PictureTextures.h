@@ -19,6 +19,8 @@ struct PictureTexture {
     int width = 1;   // pixels, for texture coordinates
     int height = 1;
     bool checker = false;
+    // Every pixel fully opaque: an untinted, unfaded copy needs no blending.
+    bool opaque = false;
 };
 
 class PictureTextures {

@@ -102,6 +102,36 @@ TEST(GameSettings, FilesAndTheShippedExample) {
         << (errors.empty() ? "" : errors[0]);
 }
 
+TEST(GameSettings, DeeplyNestedButClosedFilesAreNamedErrors) {
+    // Far deeper than a stack holds frames for, and well formed: each is read to its end and
+    // refused for what it holds. (An unclosed one: DeeplyNestedFileIsAnErrorNotAStackOverflow.)
+    constexpr size_t kDepth = 200000;
+    const std::string open(kDepth, '['), closed = open + std::string(kDepth, ']');
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {closed, "s.json: the settings must be one JSON object"},
+        {"{\"pages\": " + closed + "}", "s.json: \"pages\" must be an object"},
+        {"{\"network\": " + closed + "}", "s.json: \"network\" must be true or false"},
+    };
+    for (const Case& c : cases) {
+        GameSettings s;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(GameSettings::fromText(c.text, "s.json", s, errors)) << c.expected;
+        EXPECT_TRUE(anyContains(errors, c.expected)) << c.expected << " gave " << (errors.empty() ? "" : errors[0]);
+    }
+
+    // The same through the file reader.
+    qvtest::TempDir dir;
+    std::ofstream(dir.file("deep.json"), std::ios::binary) << open;
+    GameSettings s;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(GameSettings::loadFile(dir.file("deep.json"), s, errors));
+    EXPECT_TRUE(anyContains(errors, "deep.json: not JSON"));
+}
+
 TEST(GameSettings, DefaultDataDirFollowsXdg) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";

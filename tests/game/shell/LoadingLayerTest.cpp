@@ -53,6 +53,19 @@ TEST_F(LoadingLayerTest, StartPicturesAndNoticesAreLaidOut) {
     EXPECT_EQ(progressLabel(), nullptr);
 }
 
+TEST_F(LoadingLayerTest, ADeeplyNestedNoticesFileShowsNoNoticesAndTheGameGoesOn) {
+    // Far deeper than a stack holds frames for: a recursive parse ends the process here.
+    writeConfig("loadingNotices", std::string(200000, '['));
+    startScene();
+    ASSERT_NE(loading(), nullptr);
+    auto* notice = loading()->getChildByNameAs<qv::Label>("notice_registration");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->getString().empty());
+    EXPECT_TRUE(logged("LoadingLayer: \"config/loadingNotices.json\" is not a JSON object; no notices shown"));
+    finishLogin();
+    EXPECT_NE(progressLabel(), nullptr);
+}
+
 TEST_F(LoadingLayerTest, ProgressWalksToAHundredThenTheNewcomerPlaysLevelOne) {
     startScene();
     finishLogin();

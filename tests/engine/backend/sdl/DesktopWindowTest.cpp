@@ -1,15 +1,20 @@
 // The window on SDL's offscreen video driver and the dummy audio driver, so it runs anywhere:
-// what opening installs, the frame loop until the Director ends, and what closing restores.
+// what opening installs, the frame loop until the Director ends, and what closing restores; that
+// a player's window refuses such a driver, presents only changed frames, fits the desktop and
+// goes full screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/DesktopWindow.h"
 #include "engine/backend/sdl/SoundLevels.h"
+#include "engine/backend/sdl/VideoDriver.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/core/Scheduler.h"
 #include "engine/nodes/LayerColor.h"
@@ -58,15 +63,101 @@ protected:
         window.close();
         EngineTest::TearDown();
     }
+    // Opens on the offscreen driver, as only a test may.
+    bool openForTest(int width = 375, int height = 667) {
+        sdl::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.allowInvisibleDriver = true;
+        return window.open(options);
+    }
+    // Runs the window for n frames on a 1 ms frame interval, calling tick(i) in frame i's update
+    // (before it is drawn); the last frame ends the Director and is not drawn.
+    void runFrames(int n, const std::function<void(int)>& tick) {
+        director->setAnimationInterval(0.001);
+        int count = 0;
+        director->getScheduler()->scheduleUpdate(this, 0, [&, n](float) {
+            tick(count);
+            if (++count == n) director->end();
+        });
+        EXPECT_EQ(window.run(), sdl::DesktopWindow::Exit::Ended);
+        EXPECT_EQ(count, n) << "the game ticks every frame, drawn or not";
+    }
+
     qvtest::TempDir dir;
     sdl::DesktopWindow window;
 };
 
-TEST_F(DesktopWindowTest, OpenRunsFramesUntilTheDirectorEndsAndCloseRestoresTheEngine) {
+TEST(VideoDriverTest, DriversThatShowNothingAreKnownByName) {
+    for (const char* name : {"offscreen", "dummy", "evdev", "Offscreen", "DUMMY", "", static_cast<const char*>(nullptr)})
+        EXPECT_TRUE(sdl::isInvisibleVideoDriver(name)) << (name ? name : "(none)");
+    for (const char* name : {"x11", "wayland", "KMSDRM", "windows", "cocoa", "offscreen2", "dumm"})
+        EXPECT_FALSE(sdl::isInvisibleVideoDriver(name)) << name;
+}
+
+TEST_F(DesktopWindowTest, OnADriverThatShowsNothingThePlayersWindowSaysThereIsNoDisplay) {
     sdl::WindowOptions options;
     options.width = 375;
     options.height = 667;
-    if (!window.open(options)) GTEST_SKIP() << "no offscreen video driver in this SDL build";
+    const Size frame = director->getFrameSize();
+    EXPECT_FALSE(window.open(options));
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_NE(window.error().find("no display"), std::string::npos) << window.error();
+    EXPECT_NE(window.error().find("offscreen"), std::string::npos) << window.error();
+    EXPECT_EQ(window.run(), sdl::DesktopWindow::Exit::NotOpen);
+    EXPECT_EQ(director->getFrameSize(), frame) << "the frame is left alone";
+    // Nothing was left half made: the same window opens when allowed.
+    if (!openForTest()) GTEST_SKIP() << "no offscreen video driver in this SDL build";
+    EXPECT_TRUE(window.error().empty());
+}
+
+TEST_F(DesktopWindowTest, AStillSceneIsPresentedOnceAndAMovingOneEveryFrame) {
+    if (!openForTest()) GTEST_SKIP() << "no offscreen video driver in this SDL build";
+    auto* box = LayerColor::create(Color4B(200, 0, 0, 255), 50, 50);
+    scene->addChild(box);
+    uint64_t afterStill = 0, afterMoving = 0;
+    // Frames 0-9 still, 10-19 moving the box, 20-24 still again.
+    runFrames(25, [&](int i) {
+        if (i == 10) afterStill = window.presentedFrames();
+        if (i == 20) afterMoving = window.presentedFrames();
+        if (i >= 10 && i < 20) box->setPosition(static_cast<float>(i), 0.f);
+    });
+    EXPECT_EQ(afterStill, 1u) << "the first frame only";
+    EXPECT_EQ(afterMoving, 11u) << "every frame that moved the box";
+    EXPECT_EQ(window.presentedFrames(), 11u) << "none once it stands still again";
+}
+
+TEST_F(DesktopWindowTest, F11SwitchesToFullScreenAndBackRedrawingTheStillScene) {
+    if (!openForTest()) GTEST_SKIP() << "no offscreen video driver in this SDL build";
+    scene->addChild(LayerColor::create(Color4B(0, 0, 200, 255), 50, 50));
+    std::vector<uint64_t> presented;
+    std::vector<bool> full;
+    runFrames(12, [&](int i) {
+        presented.push_back(window.presentedFrames());
+        full.push_back(window.isFullScreen());
+        if (i == 2 || i == 6) window.toggleFullScreen();  // what F11 does
+    });
+    ASSERT_EQ(presented.size(), 12u);
+    EXPECT_EQ(presented[2], 1u) << "the still scene was drawn once";
+    EXPECT_TRUE(full[3]);
+    EXPECT_EQ(presented[3], presented[2] + 1) << "drawn afresh at once after switching";
+    EXPECT_FALSE(full[7]);
+    EXPECT_EQ(presented[7], presented[6] + 1) << "and after switching back";
+    EXPECT_EQ(presented[11], presented[9]) << "still again once the window settled";
+    EXPECT_EQ(director->getFrameSize(), Size(375, 667)) << "the game's frame is kept";
+}
+
+TEST_F(DesktopWindowTest, AFrameLargerThanTheDesktopOpensShrunkKeepingItsShape) {
+    if (!openForTest(7500, 13340)) GTEST_SKIP() << "no offscreen video driver in this SDL build";
+    const Size frame = director->getFrameSize();
+    EXPECT_LT(frame.height, 13340.f);
+    EXPECT_GT(frame.height, 100.f);
+    EXPECT_NEAR(frame.width / frame.height, 750.f / 1334.f, 0.01f);
+    EXPECT_TRUE(logged("does not fit the desktop"));
+}
+
+TEST_F(DesktopWindowTest, OpenRunsFramesUntilTheDirectorEndsAndCloseRestoresTheEngine) {
+    if (!openForTest()) GTEST_SKIP() << "no offscreen video driver in this SDL build";
     EXPECT_TRUE(window.isOpen());
     EXPECT_EQ(director->getFrameSize(), Size(375, 667));
     EXPECT_NE(measureText("Hello", "Arial", 40.f).width, approximateTextSize("Hello", 40.f).width)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/DesktopWindow.h"
 #include "engine/core/EngineTestFixture.h"
@@ -179,6 +180,98 @@ TEST_F(OffscreenRenderTest, SpriteShowsItsPictureTurnedClockwiseFlippedTintedAnd
     const Color4B g = at(500, 400);
     EXPECT_TRUE(g.r == g.g && g.g == g.b && g.r > 60 && g.r < 90) << "grey of red: " << str(g);
     EXPECT_TRUE(near(at(600, 400), kWhite, 8)) << str(at(600, 400));
+}
+
+TEST_F(OffscreenRenderTest, TurnedCopiesKeepTheirMirrorAndAngle) {
+    auto* mirrored = Sprite::create("halves.png");
+    mirrored->setScale(-3.f, 3.f);  // white on the left, red on the right
+    mirrored->setRotation(90.f);    // then turned clockwise: the left edge goes to the top
+    mirrored->setPosition(200, 800);
+    scene->addChild(mirrored);
+    auto* tilted = Sprite::create("halves.png");
+    tilted->setScale(3.f);
+    tilted->setRotation(45.f);  // red half up and to the left
+    tilted->setPosition(550, 800);
+    scene->addChild(tilted);
+    EXPECT_TRUE(near(at(200, 850), kWhite, 8)) << str(at(200, 850));
+    EXPECT_TRUE(near(at(200, 750), kRed, 8)) << str(at(200, 750));
+    EXPECT_TRUE(near(at(510, 840), kRed, 8)) << str(at(510, 840));
+    EXPECT_TRUE(near(at(590, 760), kWhite, 8)) << str(at(590, 760));
+    EXPECT_TRUE(near(at(470, 720), kBlack)) << "outside the turned corners: " << str(at(470, 720));
+}
+
+TEST_F(OffscreenRenderTest, CachedPiecesDrawExactlyWhatTheDirectDrawingDid) {
+    // Scaled, tinted, mirrored, faded, grey and clipped copies of "halves.png", and a nine-slice:
+    // the second render on makes their pieces once and copies them.
+    auto place = [this](Node* parent, float x, float y, float scale) {
+        auto* s = Sprite::create("halves.png");
+        s->setScale(scale);
+        s->setPosition(x, y);
+        parent->addChild(s);
+        return s;
+    };
+    place(scene, 200, 1200, 2.37f);
+    place(scene, 550, 1200, 1.f)->setColor(Color3B(40, 200, 90));
+    place(scene, 200, 950, 1.6f)->setFlippedX(true);
+    place(scene, 550, 950, 2.2f)->setOpacity(120);
+    place(scene, 200, 700, 1.3f)->setGrayscale(true);
+    Sprite* mirrored = place(scene, 550, 700, 1.9f);
+    mirrored->setScale(-1.9f, 1.4f);
+    mirrored->setColor(Color3B(255, 120, 0));
+    auto* clip = ui::Layout::create();
+    clip->setContentSize(Size(150, 150));
+    clip->setPosition(Vec2(100, 200));
+    clip->setClippingEnabled(true);
+    scene->addChild(clip);
+    place(clip, 20, 40, 2.7f)->setColor(Color3B(90, 90, 255));
+    auto* panel = NineSliceSprite::create("halves.png");
+    panel->setContentSize(Size(260, 150));
+    panel->setPosition(550, 300);
+    panel->setColor(Color3B(255, 200, 200));
+    scene->addChild(panel);
+
+    auto pixels = [this] {
+        EXPECT_TRUE(out.render());
+        std::vector<Color4B> all;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) all.push_back(out.pixelAt(x, y));
+        return all;
+    };
+    const auto direct = pixels();
+    EXPECT_EQ(out.cachedPieces(), 0u) << "nothing is made on a first sight";
+    pixels();
+    EXPECT_GE(out.cachedPieces(), 7u);
+    const auto cached = pixels();
+    ASSERT_EQ(cached.size(), direct.size());
+    // Inside the clip SDL's clipped stretch starts its samples where the clip cuts in, so the
+    // direct drawing there is half a source pixel off; the piece keeps the whole stretch.
+    const Vec2 c0 = director->convertDesignToFrame(Vec2(100, 350)), c1 = director->convertDesignToFrame(Vec2(250, 200));
+    auto inClip = [&](int x, int y) {
+        return x >= static_cast<int>(c0.x) - 1 && x <= static_cast<int>(c1.x) + 1 && y >= static_cast<int>(c0.y) - 1 &&
+               y <= static_cast<int>(c1.y) + 1;
+    };
+    int differing = 0;
+    for (size_t i = 0; i < direct.size(); ++i) {
+        const int x = static_cast<int>(i) % out.width(), y = static_cast<int>(i) / out.width();
+        if (!inClip(x, y) && !near(direct[i], cached[i], 2)) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(near(at(90, 240), kBlack)) << "left of the clip: " << str(at(90, 240));
+    EXPECT_TRUE(near(at(105, 240), Color4B(90, 0, 0, 255), 8)) << "red tinted blue: " << str(at(105, 240));
+    EXPECT_TRUE(near(at(200, 240), Color4B(90, 90, 255, 255), 8)) << "white tinted blue: " << str(at(200, 240));
+}
+
+TEST_F(OffscreenRenderTest, AQuadThatChangesSizeEveryFrameIsNeverCached) {
+    auto* s = Sprite::create("halves.png");
+    s->setPosition(375, 667);
+    scene->addChild(s);
+    for (int i = 0; i < 30; ++i) {
+        s->setScale(1.f + 0.05f * static_cast<float>(i));  // a pop-in
+        ASSERT_TRUE(out.render());
+    }
+    EXPECT_EQ(out.cachedPieces(), 0u);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(out.render());
+    EXPECT_EQ(out.cachedPieces(), 1u) << "once it stands still";
 }
 
 TEST_F(OffscreenRenderTest, RotatedNineSliceStretchesToItsSizeTurnedClockwise) {

@@ -1,0 +1,13 @@
+// Which of SDL's video drivers put a window on a screen someone can see. With no display (or a
+// broken one) SDL falls back to its offscreen driver without a word, and a game window there runs
+// unseen for ever; the window refuses those drivers instead. Screenshots need no video driver at
+// all (OffscreenRenderer draws on a surface), so they are not affected.
+#pragma once
+
+namespace qv::sdl {
+
+// True for a driver that shows nothing: "offscreen", "dummy" and its "evdev" variant, or no
+// driver at all (null or empty). Names are compared without regard to case.
+bool isInvisibleVideoDriver(const char* name);
+
+}  // namespace qv::sdl
