@@ -9,7 +9,7 @@
 
 namespace runner {
 
-const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, key, host, state, shot";
+const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, select, key, host, store, state, shot";
 
 const char* const kHostUsage =
     "host video RECEIVER KIND RESULT | host inter KIND RESULT | host videoready A B 0|1 | "
