@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/runner/StateDump.h"
+#include "app/runner/StoreKeys.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -16,7 +17,9 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/nodes/Scene.h"
 #include "engine/system/HttpClient.h"
+#include "engine/system/UserDefault.h"
 #include "engine/ui/Widget.h"
+#include "game/data/ConfigData.h"
 #include "game/platform/NativeCallbacks.h"
 #include "game/play/BoardModel.h"
 #include "game/shell/AppDelegate.h"
@@ -293,11 +296,27 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
                 scene->jumpToGameLayer(static_cast<unsigned>(n[0]), static_cast<unsigned>(n[1]));
             }
             break;
+        case K::Select:
+            if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToLevelLayer(static_cast<int>(n[0]));
+            break;
         case K::Key:
             dispatcher()->handleKeyPressed(qv::KeyCode::Back);
             dispatcher()->handleKeyReleased(qv::KeyCode::Back);
             break;
         case K::Host: host(c); break;
+        case K::Store: {
+            std::string error;
+            if (!applyStoreSetting(qv::UserDefault::getInstance(), c.word, error)) {
+                err_ << "quorvel: " << where() << error << "\n";
+                code = 2;
+                return false;
+            }
+            // The player's record is read afresh, as at a start (what it keeps only in memory,
+            // such as ad readiness, starts over).
+            ConfigData::destroyInstance();
+            ConfigData::getInstance();
+            break;
+        }
         case K::State: writeState(); break;
         case K::Shot: shot(c.word); break;
     }
@@ -308,17 +327,25 @@ bool HeadlessRunner::press(const Command& c, const std::string& name) {
     std::vector<qv::ui::Widget*> found;
     collectWidgets(qv::Director::getInstance()->getRunningScene(), c.word, found);
     qv::ui::Widget* target = nullptr;
+    qv::Vec2 centre;
+    const qv::Director* director = qv::Director::getInstance();
+    const qv::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
     for (auto it = found.rbegin(); it != found.rend() && !target; ++it) {
         qv::ui::Widget* w = *it;
-        if (w->isRunning() && w->isTouchEnabled() && w->isEnabled() && w->isVisibleInTree() && w->isAncestorsEnabled())
-            target = w;
+        if (!w->isRunning() || !w->isTouchEnabled() || !w->isEnabled() || !w->isVisibleInTree() || !w->isAncestorsEnabled())
+            continue;
+        // A finger reaches only what is on the screen and not clipped away (a page off to the
+        // side, a list item scrolled out of its list).
+        const qv::Rect bounds = w->getLocalBounds();
+        const qv::Vec2 at = w->convertToWorldSpace(qv::Vec2(bounds.midX(), bounds.midY()));
+        if (!screen.containsPoint(at) || !w->isClippingParentContainsPoint(at)) continue;
+        target = w;
+        centre = at;
     }
     if (!target) {
         err_ << "quorvel: " << name << ":" << c.line << ": no visible, touchable widget named \"" << c.word << "\"\n";
         return false;
     }
-    const qv::Rect bounds = target->getLocalBounds();
-    const qv::Vec2 centre = target->convertToWorldSpace(qv::Vec2(bounds.midX(), bounds.midY()));
     touchDown(centre);
     touchUp(centre);
     return true;

@@ -5,9 +5,11 @@
 #include <map>
 #include <sstream>
 
+#include "app/runner/StoreKeys.h"
+
 namespace runner {
 
-const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, key, host, state, shot";
+const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, select, key, host, store, state, shot";
 
 const char* const kHostUsage =
     "host video RECEIVER KIND RESULT | host inter KIND RESULT | host videoready A B 0|1 | "
@@ -131,6 +133,10 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
             c.kind = Command::Kind::Play;
             if (argc != 2 || !numbers(1, 2, true) || c.numbers[0] < 1 || c.numbers[1] < 1)
                 return fail("play wants a chapter and a level, both from 1");
+        } else if (verb == "select") {
+            c.kind = Command::Kind::Select;
+            if (argc != 1 || !numbers(1, 1, true) || c.numbers[0] < 1)
+                return fail("select wants a chapter, from 1");
         } else if (verb == "key") {
             c.kind = Command::Kind::Key;
             if (argc != 1 || w[1] != "back") return fail("key knows only: key back");
@@ -172,6 +178,13 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         } else if (verb == "state") {
             c.kind = Command::Kind::State;
             if (argc != 0) return fail("state takes no arguments");
+        } else if (verb == "store") {
+            c.kind = Command::Kind::Store;
+            const size_t eq = argc == 1 ? w[1].find('=') : std::string::npos;
+            StoreType type;
+            if (eq == std::string::npos || !storeTypeOf(w[1].substr(0, eq), type))
+                return fail("store wants KEY=VALUE with a key the game keeps");
+            c.word = w[1];
         } else if (verb == "shot") {
             c.kind = Command::Kind::Shot;
             if (argc != 1 || !safeName(w[1]))

@@ -9,8 +9,11 @@
 //   stroke C1 R1 C2 R2 ...      down on the first cell, through the others' centres, up
 //   press NAME                  click the front-most visible, touchable widget named NAME
 //   play C L                    open level L of chapter C as the level select would
+//   select C                    open the level select on chapter C
 //   key back                    the back key
 //   host ...                    a host answer or a host setting (see kHostUsage)
+//   store KEY=VALUE             writes a store key as --set does and reads the player's record
+//                               afresh (what it keeps only in memory starts over)
 //   state                       one JSON line describing the game
 //   shot NAME                   NAME.png of the screen in the shots directory
 //
@@ -24,7 +27,7 @@
 namespace runner {
 
 struct Command {
-    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Cell, Stroke, Press, Play, Key, Host, State, Shot };
+    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Cell, Stroke, Press, Play, Select, Key, Host, Store, State, Shot };
     Kind kind = Kind::State;
     int line = 0;
     std::vector<double> numbers;  // the numeric arguments, in order

@@ -7,8 +7,12 @@
 #include <cstdlib>
 
 #include "engine/system/UserDefault.h"
+#include "engine/ui/ListView.h"
 #include "game/data/ConfigData.h"
 #include "game/play/BoardModel.h"
+#include "game/screens/ChapterLayer.h"
+#include "game/screens/DrawElemt.h"
+#include "game/screens/MiniLayer.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/ScreenRoles.h"
@@ -79,6 +83,57 @@ void store(Writer& w) {
     w.EndObject();
 }
 
+// The level select in front: its strip, the chapters of its three panels (0 for an empty one),
+// and the shown page's lock, scroll and tiles.
+void levelSelect(Writer& w, const ChapterLayer* select) {
+    if (!select) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    w.Key("chapter");
+    w.Int(select->getCurChapter());
+    w.Key("slot");
+    w.Int(select->getSlot());
+    w.Key("stripX");
+    w.Double(select->getStripX());
+    w.Key("restX");
+    w.Double(select->getRestX(select->getSlot()));
+    w.Key("tip");
+    w.Bool(select->isTipOpen());
+    w.Key("pages");
+    w.StartArray();
+    for (int k = 0; k < 3; ++k) w.Int(select->isPageShown(k) ? select->getPage(k)->getChapter() : 0);
+    w.EndArray();
+    const MiniLayer* page = select->getCurrentPage();
+    w.Key("locked");
+    w.Bool(page && page->isLockShown());
+    const qv::ui::ListView* list = page ? page->getList() : nullptr;
+    w.Key("scroll");
+    w.Double(list ? list->getScrollOffset() : 0.0);
+    w.Key("rowHeight");
+    w.Double(list && list->getItemCount() ? list->getItem(0)->getContentSize().height : 0.0);
+    w.Key("tiles");
+    w.StartArray();
+    if (page)
+        for (const DrawElemt* tile : page->getTiles()) {
+            w.StartObject();
+            w.Key("n");
+            w.Int(tile->getShownNumber());
+            w.Key("open");
+            w.Bool(tile->isUnlocked());
+            w.Key("stars");
+            w.Int(tile->getShownStars());
+            w.Key("rects");
+            w.Int(tile->getPathRectCount());
+            w.Key("marker");
+            w.Bool(tile->hasMarker());
+            w.EndObject();
+        }
+    w.EndArray();
+    w.EndObject();
+}
+
 }  // namespace
 
 std::string buildStateLine(const StateInputs& in) {
@@ -112,6 +167,8 @@ std::string buildStateLine(const StateInputs& in) {
     points(w, model ? model->getMap() : std::vector<qv::Vec2>{});
     w.Key("path");
     points(w, model ? model->getPath() : std::vector<qv::Vec2>{});
+    w.Key("levelSelect");
+    levelSelect(w, front == kLayerChapter ? dynamic_cast<const ChapterLayer*>(screen) : nullptr);
     w.Key("coins");
     w.Int(ConfigData::getInstance()->getCoinCat());
     w.Key("store");

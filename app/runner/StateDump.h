@@ -6,6 +6,9 @@
 //   "exitDialog" the exit dialog is shown
 //   "chapter", "level", "playState"  of the board on the front screen (null when none)
 //   "map", "path"  that board's cells and the cat's path as [x, y] lists
+//   "levelSelect" the level select in front (null otherwise): chapter, slot, stripX, restX,
+//               tip, pages (chapter per panel, 0 empty), locked, scroll, rowHeight, tiles
+//               (n, open, stars, rects, marker per tile of the shown chapter)
 //   "coins"     cat coins
 //   "store"     every key of the key-value store with its value
 //   "events"    analytics event ids sent since the previous state

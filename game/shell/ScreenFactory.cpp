@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "game/play/GameLayer.h"
 #include "game/screens/OverOneGrade.h"
+#include "game/screens/ChapterLayer.h"
 #include "game/shell/BaseFrame.h"
 
 namespace {
@@ -14,6 +15,7 @@ const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
     static const std::map<RegisterLayerName, ScreenFactory::Maker> table = {
         {kLayerGame, &ScreenFactory::make<GameLayer>},
         {kLayerOverOne, &ScreenFactory::make<OverOneGrade>},
+        {kLayerChapter, &ScreenFactory::make<ChapterLayer>},
     };
     return table;
 }

@@ -22,6 +22,8 @@
 #include "game/play/BoardModel.h"
 #include "game/play/GameLayer.h"
 #include "game/screens/Dialog.h"
+#include "game/screens/ChapterLayer.h"
+#include "game/screens/MiniLayer.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/AboutGameLayer.h"
 #include "game/shell/BaseFrame.h"
@@ -222,6 +224,27 @@ TEST_F(EveryScreen, ShowsNoPlaceholder) {
     seconds(0.5);
     EXPECT_TRUE(qv::ui::seekNodeByName(intro, "btn_match") && qv::ui::seekNodeByName(intro, "btn_mnext"));
     intro->removeFromParent();
+
+    // The level select: the first chapter, the last with its won level drawn small, a middle
+    // one that is locked with its offer, both tips, and a page half-turned.
+    for (int chapter : {1, chapters, 5}) {
+        game()->jumpToLevelLayer(chapter);
+        seconds(0.5);
+    }
+    auto* select = dynamic_cast<ChapterLayer*>(game()->getScreen(kLayerChapter));
+    ASSERT_TRUE(select);
+    ASSERT_TRUE(select->getCurrentPage());
+    select->getCurrentPage()->showNotEnoughtCoinToUnlockTip();
+    seconds(0.5);
+    EXPECT_TRUE(press("btn_sure"));
+    select->getCurrentPage()->onShowTip();
+    seconds(0.5);
+    EXPECT_TRUE(press("btn_sure"));
+    dispatcher()->handleTouchBegan(0, qv::Vec2(600.f, 700.f));
+    dispatcher()->handleTouchMoved(0, qv::Vec2(300.f, 700.f));
+    seconds(0.2);
+    dispatcher()->handleTouchEnded(0, qv::Vec2(300.f, 700.f));
+    seconds(0.5);
 
     EXPECT_EQ(qv::missing::names(), std::vector<std::string>{});
 }

@@ -31,11 +31,13 @@ TEST(RunnerScript, ReadsEveryCommandAndSkipsComments) {
         "host oppologin tok ss\n"
         "host away 90\n"
         "state\n"
-        "shot end-1\n";
+        "shot end-1\n"
+        "select 7\n"
+        "store evalue_chapter_3=1-3,\n";
     std::vector<Command> cmds;
     std::string error;
     ASSERT_TRUE(runner::parseScript(text, "s.txt", cmds, error)) << error;
-    ASSERT_EQ(cmds.size(), 16u);
+    ASSERT_EQ(cmds.size(), 18u);
     EXPECT_EQ(cmds[0].kind, Command::Kind::Wait);
     EXPECT_EQ(cmds[0].line, 3);
     EXPECT_DOUBLE_EQ(cmds[0].numbers[0], 1.5);
@@ -48,6 +50,10 @@ TEST(RunnerScript, ReadsEveryCommandAndSkipsComments) {
     EXPECT_EQ(cmds[12].args, (std::vector<std::string>{"tok", "ss"}));
     EXPECT_EQ(cmds[15].kind, Command::Kind::Shot);
     EXPECT_EQ(cmds[15].word, "end-1");
+    EXPECT_EQ(cmds[16].kind, Command::Kind::Select);
+    EXPECT_EQ(cmds[16].numbers, (std::vector<double>{7}));
+    EXPECT_EQ(cmds[17].kind, Command::Kind::Store);
+    EXPECT_EQ(cmds[17].word, "evalue_chapter_3=1-3,");
 }
 
 TEST(RunnerScript, MalformedLinesAreNamed) {
@@ -58,7 +64,8 @@ TEST(RunnerScript, MalformedLinesAreNamed) {
         "play 0 1",        "play 1",           "key home",        "host",            "host dance",
         "host video 1 2",  "host vivovideo 2", "host ads maybe",  "host hold 1",     "host away -5",
         "state now",       "shot",             "shot ../x",       "shot a/b",        "shot .hidden",
-        "jump 1 2",
+        "jump 1 2",        "select",           "select 0",        "select 1.5",      "select 1 2",
+        "store",           "store coin_cat_num", "store no_such_key=1", "store a=1 b=2",
     };
     for (const char* line : bad) {
         std::vector<Command> cmds;
