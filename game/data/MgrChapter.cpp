@@ -1,10 +1,25 @@
 #include "game/data/MgrChapter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/system/FileUtils.h"
+
+namespace {
+
+// Cells travel as floats, and the size pass turns them back into ints: beyond 2^24 a float no
+// cannot tell neighbouring whole numbers apart, and beyond the int range the conversion is undefined. No
+// board comes near; a cell out there is damage.
+constexpr float kMaxCellCoord = 16777216.f;
+
+bool cellInRange(const qv::Vec2& p) {
+    // Written so that NaN fails too.
+    return std::fabs(p.x) < kMaxCellCoord && std::fabs(p.y) < kMaxCellCoord;
+}
+
+}  // namespace
 
 std::unique_ptr<MgrChapter>& MgrChapter::slot() {
     static std::unique_ptr<MgrChapter> instance;
@@ -43,7 +58,16 @@ void MgrChapter::takeLevelFile(int file) {
     const int count = tool_.getLevelNums(file);
     auto& levels = levelPoints_[file];
     levels.assign(static_cast<size_t>(std::max(count, 0)), PointList{});
-    for (int i = 0; i < count; ++i) levels[static_cast<size_t>(i)] = tool_.copyLevelPoints(i);
+    for (int i = 0; i < count; ++i) {
+        PointList points = tool_.copyLevelPoints(i);
+        const auto out = std::remove_if(points.begin(), points.end(), [](const qv::Vec2& p) { return !cellInRange(p); });
+        if (out != points.end()) {
+            QV_LOG("error: %d cells of level %d of %s lie outside the board range, skipped",
+                   static_cast<int>(points.end() - out), i + 1, JsonTool::levelFileName(file).c_str());
+            points.erase(out, points.end());
+        }
+        levels[static_cast<size_t>(i)] = std::move(points);
+    }
     levelsPerFile_[file] = count;
 }
 
@@ -154,6 +178,7 @@ void MgrChapter::initMaxInfo() {
     maxX_ = 0;
     maxY_ = 0;
     for (const auto& p : curMap_) {
+        if (!cellInRange(p)) continue;  // never taken in; kept out of the conversion all the same
         maxX_ = std::max(maxX_, static_cast<int>(p.x));
         maxY_ = std::max(maxY_, static_cast<int>(p.y));
     }
