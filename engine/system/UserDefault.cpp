@@ -97,7 +97,7 @@ struct UserDefault::Impl {
     std::map<std::string, Kept> kept;
 
     ~Impl() {
-        if (!kept.empty() && upsert && !flushKept())
+        if (!kept.empty() && upsert && !flushKept(true))
             QV_LOG("UserDefault: closing store %s with %zu values that could not be written; they are lost",
                    path.c_str(), kept.size());
         close();
@@ -213,11 +213,14 @@ struct UserDefault::Impl {
     }
 
     // Stores every kept value in one transaction, so a half-recorded change never reaches the
-    // file. True when nothing is kept any more.
-    bool flushKept() {
+    // file. True when nothing is kept any more. The retries that ride on later writes do not
+    // wait: the file is known to be held, and each wait would stall another frame.
+    bool flushKept(bool wait) {
         if (kept.empty()) return true;
         const std::string& first = kept.begin()->first;
+        if (!wait) sqlite3_busy_timeout(db, 0);
         int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (!wait) sqlite3_busy_timeout(db, kBusyTimeoutMs);
         if (rc != SQLITE_OK) {
             reportFailure(rc, first);
             return false;
@@ -250,7 +253,7 @@ struct UserDefault::Impl {
             return;
         }
         kept[key] = std::move(v);
-        flushKept();
+        flushKept(false);
     }
 };
 namespace {
@@ -364,7 +367,7 @@ void UserDefault::deleteKey(const std::string& key) {
 
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    return !impl_->upsert || impl_->flushKept();
+    return !impl_->upsert || impl_->flushKept(true);
 }
 
 size_t UserDefault::keptCount() {

@@ -1,11 +1,14 @@
 // The window on SDL's offscreen video driver and the dummy audio driver, so it runs anywhere:
 // what opening installs, the frame loop until the Director ends, and what closing restores.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/backend/sdl/DesktopWindow.h"
@@ -42,6 +45,24 @@ void writeWav(const std::string& path, int samples) {
     le(o, data, 4);
     for (int i = 0; i < samples; ++i) le(o, (i / 20) % 2 ? 0x2000u : 0xE000u, 2);
 }
+std::set<std::string> loadedLibraries() {
+    std::set<std::string> out;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* set) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::set<std::string>*>(set)->insert(info->dlpi_name);
+            return 0;
+        },
+        &out);
+    return out;
+}
+
+// Keeps the libraries opening the window loaded (the offscreen driver's GL libraries) mapped
+// until exit: a leak report from them then names them, and scripts/lsan.supp can suppress them
+// by name, where an unloaded library would only show as an unknown module.
+void pinLibrariesLoadedSince(const std::set<std::string>& before) {
+    for (const std::string& lib : loadedLibraries())
+        if (!before.count(lib)) dlopen(lib.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 }  // namespace
 
 class DesktopWindowTest : public EngineTest {
@@ -68,7 +89,9 @@ TEST_F(DesktopWindowTest, OpenRunsFramesUntilTheDirectorEndsAndCloseRestoresTheE
     sdl::WindowOptions options;
     options.width = 375;
     options.height = 667;
+    const std::set<std::string> before = loadedLibraries();
     if (!window.open(options)) GTEST_SKIP() << "no offscreen video driver in this SDL build";
+    pinLibrariesLoadedSince(before);
     EXPECT_TRUE(window.isOpen());
     EXPECT_EQ(director->getFrameSize(), Size(375, 667));
     EXPECT_NE(measureText("Hello", "Arial", 40.f).width, approximateTextSize("Hello", 40.f).width)
