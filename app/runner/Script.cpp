@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/runner/StoreKeys.h"
+#include "game/data/ConfigDataKeys.h"
 
 namespace runner {
 
@@ -181,8 +181,7 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         } else if (verb == "store") {
             c.kind = Command::Kind::Store;
             const size_t eq = argc == 1 ? w[1].find('=') : std::string::npos;
-            StoreType type;
-            if (eq == std::string::npos || !storeTypeOf(w[1].substr(0, eq), type))
+            if (eq == std::string::npos || !ConfigDataKeys::findKey(w[1].substr(0, eq)))
                 return fail("store wants KEY=VALUE with a key the game keeps");
             c.word = w[1];
         } else if (verb == "shot") {

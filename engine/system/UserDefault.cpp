@@ -9,11 +9,17 @@
 // thread for every coin counted. The player's record is worth a crash-proof store, not a stall.
 //
 // Statements are prepared once and kept; keys and values are always bound as parameters.
+//
+// A write that fails (in practice: another program holds the file's write lock, since the game
+// locks its own data directory) must neither stall the frame for long nor lose the value: the
+// busy wait is short, the value is kept in memory, where reads find it, and every later write
+// (or flush) first tries to store all kept values in one transaction.
 #include "engine/system/UserDefault.h"
 
 #include <sqlite3.h>
 
 #include <climits>
+#include <map>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -26,6 +32,16 @@ namespace {
 constexpr int kStoredInt = 1;
 constexpr int kStoredBool = 2;
 constexpr int kStoredString = 3;
+constexpr int kDeleted = 0;  // a kept delete, never stored
+
+// Long enough to ride out another connection's single commit, short enough not to drop frames
+// when the file is held for good.
+constexpr int kBusyTimeoutMs = 50;
+
+bool heldElsewhere(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
@@ -72,7 +88,20 @@ struct UserDefault::Impl {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* all = nullptr;
 
-    ~Impl() { close(); }
+    // Values whose write failed, newest per key; reads see them before the file.
+    struct Kept {
+        int type = kDeleted;
+        sqlite3_int64 number = 0;
+        std::string text;
+    };
+    std::map<std::string, Kept> kept;
+
+    ~Impl() {
+        if (!kept.empty() && upsert && !flushKept(true))
+            QV_LOG("UserDefault: closing store %s with %zu values that could not be written; they are lost",
+                   path.c_str(), kept.size());
+        close();
+    }
 
     void close() {
         for (sqlite3_stmt** s : {&select, &upsert, &remove, &all}) {
@@ -107,7 +136,7 @@ struct UserDefault::Impl {
         // cannot take writes would lose every change the game makes, so refuse it outright.
         if (sqlite3_db_readonly(db, "main") == 1) return fail("file is read-only");
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
         // Everything is checked before anything is written, so a file that is not our store
         // (not a database, or another program's kv table) is left exactly as it was.
@@ -151,22 +180,82 @@ struct UserDefault::Impl {
         return false;
     }
 
-    // Binds key and type; bindValue binds parameter 3.
-    template <typename F>
-    void put(const std::string& key, int type, F&& bindValue) {
+    const Kept* keptValue(const std::string& key) const {
+        auto it = kept.find(key);
+        return it == kept.end() ? nullptr : &it->second;
+    }
+
+    // One write of one value; the SQLite result code.
+    int writeOne(const std::string& key, const Kept& v) {
+        sqlite3_stmt* s = v.type == kDeleted ? remove : upsert;
+        StatementUse use(s);
+        bindKey(s, key);
+        if (v.type != kDeleted) {
+            sqlite3_bind_int(s, 2, v.type);
+            if (v.type == kStoredString)
+                sqlite3_bind_text(s, 3, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_int64(s, 3, v.number);
+        }
+        const int rc = sqlite3_step(s);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    void reportFailure(int rc, const std::string& key) {
+        if (heldElsewhere(rc))
+            QV_LOG("UserDefault: cannot write key '%s': the store %s is held by another program; %zu values kept "
+                   "in memory until a later write can store them",
+                   key.c_str(), path.c_str(), kept.size());
+        else
+            QV_LOG("UserDefault: cannot write key '%s': %s; %zu values kept in memory until a later write can "
+                   "store them",
+                   key.c_str(), sqlite3_errmsg(db), kept.size());
+    }
+
+    // Stores every kept value in one transaction, so a half-recorded change never reaches the
+    // file. True when nothing is kept any more. The retries that ride on later writes do not
+    // wait: the file is known to be held, and each wait would stall another frame.
+    bool flushKept(bool wait) {
+        if (kept.empty()) return true;
+        const std::string& first = kept.begin()->first;
+        if (!wait) sqlite3_busy_timeout(db, 0);
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (!wait) sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        if (rc != SQLITE_OK) {
+            reportFailure(rc, first);
+            return false;
+        }
+        for (const auto& [key, v] : kept) {
+            rc = writeOne(key, v);
+            if (rc != SQLITE_OK) break;
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            reportFailure(rc, first);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        QV_LOG("UserDefault: store %s takes writes again; %zu kept values written", path.c_str(), kept.size());
+        kept.clear();
+        return true;
+    }
+
+    void put(const std::string& key, Kept v, const char* what) {
         if (!upsert) {
-            QV_LOG("UserDefault: store not open, dropping write of key '%s'", key.c_str());
+            QV_LOG("UserDefault: store not open, dropping %s of key '%s'", what, key.c_str());
             return;
         }
-        StatementUse use(upsert);
-        bindKey(upsert, key);
-        sqlite3_bind_int(upsert, 2, type);
-        bindValue(upsert);
-        if (sqlite3_step(upsert) != SQLITE_DONE)
-            QV_LOG("UserDefault: cannot write key '%s': %s", key.c_str(), sqlite3_errmsg(db));
+        if (kept.empty()) {
+            const int rc = writeOne(key, v);
+            if (rc == SQLITE_OK) return;
+            kept[key] = std::move(v);
+            reportFailure(rc, key);
+            return;
+        }
+        kept[key] = std::move(v);
+        flushKept(false);
     }
 };
-
 namespace {
 struct SharedSlot {
     std::mutex mutex;
@@ -216,6 +305,7 @@ const std::string& UserDefault::path() const { return impl_->path; }
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     int result = defaultValue;
+    if (const Impl::Kept* v = impl_->keptValue(key)) return v->type == kStoredInt ? static_cast<int>(v->number) : result;
     impl_->find(key, [&](int type, sqlite3_stmt* s) {
         if (type != kStoredInt || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
         const sqlite3_int64 v = sqlite3_column_int64(s, 1);
@@ -231,6 +321,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     bool result = defaultValue;
+    if (const Impl::Kept* v = impl_->keptValue(key)) return v->type == kStoredBool ? v->number != 0 : result;
     impl_->find(key, [&](int type, sqlite3_stmt* s) {
         if (type == kStoredBool && sqlite3_column_type(s, 1) == SQLITE_INTEGER)
             result = sqlite3_column_int64(s, 1) != 0;
@@ -241,6 +332,7 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     std::string result = defaultValue;
+    if (const Impl::Kept* v = impl_->keptValue(key)) return v->type == kStoredString ? v->text : result;
     impl_->find(key, [&](int type, sqlite3_stmt* s) {
         if (type == kStoredString && sqlite3_column_type(s, 1) == SQLITE_TEXT) result = columnText(s, 1);
     });
@@ -249,36 +341,38 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->put(key, kStoredInt, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    impl_->put(key, {kStoredInt, value, {}}, "write");
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->put(key, kStoredBool, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value ? 1 : 0); });
+    impl_->put(key, {kStoredBool, value ? 1 : 0, {}}, "write");
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->put(key, kStoredString, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    });
+    impl_->put(key, {kStoredString, 0, value}, "write");
 }
 
 bool UserDefault::hasKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (const Impl::Kept* v = impl_->keptValue(key)) return v->type != kDeleted;
     return impl_->find(key, [](int, sqlite3_stmt*) {});
 }
 
 void UserDefault::deleteKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (!impl_->remove) {
-        QV_LOG("UserDefault: store not open, dropping delete of key '%s'", key.c_str());
-        return;
-    }
-    StatementUse use(impl_->remove);
-    bindKey(impl_->remove, key);
-    if (sqlite3_step(impl_->remove) != SQLITE_DONE)
-        QV_LOG("UserDefault: cannot delete key '%s': %s", key.c_str(), sqlite3_errmsg(impl_->db));
+    impl_->put(key, {kDeleted, 0, {}}, "delete");
+}
+
+bool UserDefault::flush() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return !impl_->upsert || impl_->flushKept(true);
+}
+
+size_t UserDefault::keptCount() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->kept.size();
 }
 
 std::vector<UserDefault::Entry> UserDefault::allEntries() {
@@ -309,6 +403,22 @@ std::vector<UserDefault::Entry> UserDefault::allEntries() {
         out.push_back(std::move(e));
     }
     if (rc != SQLITE_DONE) QV_LOG("UserDefault: cannot list keys: %s", sqlite3_errmsg(impl_->db));
+    if (impl_->kept.empty()) return out;
+
+    std::map<std::string, Entry> merged;
+    for (Entry& e : out) merged.emplace(e.key, std::move(e));
+    for (const auto& [key, v] : impl_->kept) {
+        if (v.type == kDeleted) {
+            merged.erase(key);
+            continue;
+        }
+        Entry e{key, Type::String, v.text};
+        if (v.type == kStoredInt) e = {key, Type::Int, std::to_string(v.number)};
+        if (v.type == kStoredBool) e = {key, Type::Bool, v.number != 0 ? "true" : "false"};
+        merged[key] = std::move(e);
+    }
+    out.clear();
+    for (auto& [key, e] : merged) out.push_back(std::move(e));
     return out;
 }
 

@@ -1,8 +1,11 @@
 // The persistent key-value store: int, bool and string values by key. Every set is written
 // through at once (SQLite in WAL mode), so an acknowledged write survives a crash and a crash
 // never leaves the store unreadable. A value stored under another type reads as the default.
+// A write the file does not take (another program holds it) is kept in memory, where reads find
+// it, and stored with the next write or flush().
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +35,11 @@ public:
 
     bool hasKey(const std::string& key);
     void deleteKey(const std::string& key);
+
+    // Tries to store the values kept from failed writes; true when none is left.
+    bool flush();
+    // How many values wait in memory for the file to take them.
+    size_t keptCount();
 
     enum class Type { Int, Bool, String };
     struct Entry {

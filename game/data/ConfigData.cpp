@@ -1,10 +1,9 @@
 #include "game/data/ConfigData.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -24,17 +23,6 @@ ConfigData*& instanceSlot() {
 qv::UserDefault& store() { return qv::UserDefault::getInstance(); }
 
 }  // namespace
-
-int ConfigDataKeys::addClamped(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-}
-
-std::string ConfigDataKeys::perChapter(const char* format, int chapter) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, chapter);
-    return buf;
-}
 
 ConfigData* ConfigData::getInstance() {
     ConfigData*& slot = instanceSlot();
@@ -121,22 +109,30 @@ void ConfigData::seriesListToLocal() { writeOwnedSkins(); }
 
 // ---- grades and points
 
+// Both lists are read and written entry by entry under each entry's level number, so a level
+// without an entry (a win whose reward was never collected) leaves its neighbours where they are.
+
+namespace {
+bool listableLevel(int level) {
+    if (level >= 1 && level <= ListForms::kMaxListLevel) return true;
+    QV_LOG("ConfigData: no level %d in a chapter; its grade and points are not kept", level);
+    return false;
+}
+}  // namespace
+
 std::vector<int> ConfigData::getEvalueListByChapter(const int& chapter) {
     const std::string key = ConfigDataKeys::perChapter(ConfigDataKeys::kGradeFormat, chapter);
     return ListForms::parsePairList(store().getStringForKey(key, ""));
 }
 
 void ConfigData::seriesEvalueList(const int& chapter, const int& level, const int& grade) {
-    const std::vector<int> grades = getEvalueListByChapter(chapter);
+    if (!listableLevel(level)) return;
+    const std::string key = ConfigDataKeys::perChapter(ConfigDataKeys::kGradeFormat, chapter);
+    std::map<int, int> grades = ListForms::parseLevelEntries(store().getStringForKey(key, ""), 1);
+    grades[level] = grade;
     std::string text;
-    bool found = false;
-    for (size_t i = 0; i < grades.size(); ++i) {
-        const int position = static_cast<int>(i) + 1;
-        if (position == level) found = true;
-        text += ListForms::pairEntry(position, position == level ? grade : grades[i]);
-    }
-    if (!found) text += ListForms::pairEntry(level, grade);
-    store().setStringForKey(ConfigDataKeys::perChapter(ConfigDataKeys::kGradeFormat, chapter), text);
+    for (const auto& [lv, g] : grades) text += ListForms::pairEntry(lv, g);
+    store().setStringForKey(key, text);
 }
 
 std::vector<int> ConfigData::getEvalueSListByChapter(const int& chapter) {
@@ -146,30 +142,31 @@ std::vector<int> ConfigData::getEvalueSListByChapter(const int& chapter) {
 
 void ConfigData::seriesEvalueSList(const int& chapter, const int& level, const int& earned,
                                    int& added) {
+    added = 0;
+    if (!listableLevel(level)) return;
     // A level earns at most 3 points over all its wins. Sums are taken wide: a damaged store may
     // hold any number.
     int add = (earned == 1 || earned == 2) ? earned : 3;
-    const std::vector<int> points = getEvalueSListByChapter(chapter);
+    const std::string key = ConfigDataKeys::perChapter(ConfigDataKeys::kPointsFormat, chapter);
+    const std::map<int, int> points = ListForms::parseLevelEntries(store().getStringForKey(key, ""), 2);
     std::string text;
     bool found = false;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const int position = static_cast<int>(i) + 1;
-        const int c = points[i];
-        if (position == level) {
-            found = true;
-            if (3LL - c < add) add = static_cast<int>(std::max(0LL, 3LL - c));
-            const bool full = c >= 3 || static_cast<long long>(c) + earned >= 3;
-            text += full ? ListForms::tripleEntry(position, 1, 3)
-                         : ListForms::tripleEntry(position, 0, c + add);
-        } else {
-            text += c >= 3 ? ListForms::tripleEntry(position, 1, 3)
-                           : ListForms::tripleEntry(position, 0, c);
-        }
+    auto write = [&](int lv, int c) {
+        text += c >= 3 ? ListForms::tripleEntry(lv, 1, 3) : ListForms::tripleEntry(lv, 0, c);
+    };
+    auto writeThisLevel = [&](int c) {
+        if (3LL - c < add) add = static_cast<int>(std::max(0LL, 3LL - c));
+        const bool full = c >= 3 || static_cast<long long>(c) + earned >= 3;
+        write(level, full ? 3 : c + add);
+        found = true;
+    };
+    for (const auto& [lv, c] : points) {
+        if (!found && lv > level) writeThisLevel(0);  // a new entry, in level order
+        if (lv == level) writeThisLevel(c);
+        else write(lv, c);
     }
-    if (!found) {
-        text += add >= 3 ? ListForms::tripleEntry(level, 1, 3) : ListForms::tripleEntry(level, 0, add);
-    }
-    store().setStringForKey(ConfigDataKeys::perChapter(ConfigDataKeys::kPointsFormat, chapter), text);
+    if (!found) writeThisLevel(0);
+    store().setStringForKey(key, text);
     added = add;
 }
 

@@ -220,7 +220,7 @@ private:
     int pointsTotal_ = 0;
     int resultBoxesOpened_ = 0;
     int freeOpenings_ = 0;
-    int lastLoginTime_ = 0;
+    long long lastLoginTime_ = 0;
     int videoOpeningsLeft_ = 0;
     int tipsUsedToday_ = 0;
     int tipsBanked_ = 0;

@@ -36,7 +36,7 @@ bool ConfigData::withinAday(const long& earlier, const long& later) const {
 void ConfigData::checkSetRewardTimes() {
     using namespace ConfigDataKeys;
     qv::UserDefault& ud = qv::UserDefault::getInstance();
-    lastLoginTime_ = ud.getIntegerForKey(kLastLoginTime, 0);
+    lastLoginTime_ = readTime(ud, kLastLoginTime, 0);
     videoOpeningsLeft_ = ud.getIntegerForKey(kSurpriseTimes, 0);
     tipsUsedToday_ = ud.getIntegerForKey(kUseTipTimes, 0);
     tipsBanked_ = ud.getIntegerForKey(kLeftTipTimes, 0);
@@ -45,9 +45,9 @@ void ConfigData::checkSetRewardTimes() {
     matchEntrySentToday_ = ud.getBoolForKey(kLoginTrack, false);
 
     const long now = getLoginTime();
-    const long last = lastLoginTime_;
-    lastLoginTime_ = static_cast<int>(now);
-    setInt(kLastLoginTime, lastLoginTime_);
+    const long last = static_cast<long>(lastLoginTime_);
+    lastLoginTime_ = now;
+    writeTime(ud, kLastLoginTime, lastLoginTime_);
 
     if (last == 0) {  // first start
         saveToLocalRewardTimes(5, false);

@@ -90,8 +90,31 @@ std::vector<int> parseEntryFields(const std::string& text, int field) {
     return out;
 }
 
-std::vector<int> parsePairList(const std::string& text) { return parseEntryFields(text, 1); }
-std::vector<int> parseTripleList(const std::string& text) { return parseEntryFields(text, 2); }
+std::map<int, int> parseLevelEntries(const std::string& text, int field) {
+    const std::vector<int> levels = parseEntryFields(text, 0);
+    const std::vector<int> values = parseEntryFields(text, field);
+    std::map<int, int> out;
+    bool skipped = false;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] < 1 || levels[i] > kMaxListLevel) {
+            skipped = true;
+            continue;
+        }
+        out[levels[i]] = values[i];
+    }
+    if (skipped) QV_LOG("list text holds an entry without a level from 1 to %d, skipped: %s", kMaxListLevel, text.c_str());
+    return out;
+}
+
+std::vector<int> byLevel(const std::map<int, int>& entries) {
+    if (entries.empty()) return {};
+    std::vector<int> out(static_cast<size_t>(entries.rbegin()->first), 0);
+    for (const auto& [level, value] : entries) out[static_cast<size_t>(level) - 1] = value;
+    return out;
+}
+
+std::vector<int> parsePairList(const std::string& text) { return byLevel(parseLevelEntries(text, 1)); }
+std::vector<int> parseTripleList(const std::string& text) { return byLevel(parseLevelEntries(text, 2)); }
 
 std::string pairEntry(int level, int grade) {
     char buf[32];

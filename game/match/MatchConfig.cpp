@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"
-#include "game/match/MatchKeys.h"
+#include "game/data/ConfigDataKeys.h"
 #include "game/platform/CrossSDK.h"
 #include "game/shell/Utils.h"
 
@@ -46,17 +46,17 @@ bool MatchConfig::init() {
     levelsPerMatch_ = -1;
     playing_ = false;
 
-    activated_ = store().getBoolForKey(MatchKeys::kActiveMatch, false);
-    introShown_ = store().getBoolForKey(MatchKeys::kActiveMatchIntro, false);
+    activated_ = store().getBoolForKey(ConfigDataKeys::kActiveMatch, false);
+    introShown_ = store().getBoolForKey(ConfigDataKeys::kActiveMatchIntro, false);
 
-    rankText_ = store().getStringForKey(MatchKeys::kRankValue, "");
+    rankText_ = store().getStringForKey(ConfigDataKeys::kRankValue, "");
     if (rankText_.empty()) {
         rankText_ = kStartRankText;
-        store().setStringForKey(MatchKeys::kRankValue, rankText_);
+        store().setStringForKey(ConfigDataKeys::kRankValue, rankText_);
     }
-    achieveText_ = store().getStringForKey(MatchKeys::kMatchAchieve, "");
+    achieveText_ = store().getStringForKey(ConfigDataKeys::kMatchAchieve, "");
     achieve_.clear();
-    bestRankIndex_ = store().getIntegerForKey(MatchKeys::kReachIndex, 0);
+    bestRankIndex_ = store().getIntegerForKey(ConfigDataKeys::kReachIndex, 0);
     playerCountry_.clear();
     flagIndex_ = -1;
 
@@ -125,7 +125,7 @@ void MatchConfig::saveRankLevel() {
     char buf[64];
     std::snprintf(buf, sizeof buf, "rd_%d_%d_%d", tier_, sub_, stars_);
     rankText_ = buf;
-    store().setStringForKey(MatchKeys::kRankValue, rankText_);
+    store().setStringForKey(ConfigDataKeys::kRankValue, rankText_);
 }
 
 void MatchConfig::updateRankLevel(bool win) {
@@ -184,7 +184,7 @@ void MatchConfig::raiseBestRank() {
     const int index = getRankAchieveValue();
     if (index <= bestRankIndex_) return;
     bestRankIndex_ = index;
-    store().setIntegerForKey(MatchKeys::kReachIndex, bestRankIndex_);
+    store().setIntegerForKey(ConfigDataKeys::kReachIndex, bestRankIndex_);
 }
 
 void MatchConfig::updateReachLvAchieve() { raiseBestRank(); }
@@ -318,12 +318,12 @@ void MatchConfig::preUserAcitveNow() { updateActiveMatch(); }
 void MatchConfig::saveActiveMode(bool on) {
     if (activated_ || !on) return;
     activated_ = true;
-    store().setBoolForKey(MatchKeys::kActiveMatch, true);
+    store().setBoolForKey(ConfigDataKeys::kActiveMatch, true);
 }
 
 void MatchConfig::savePopInMatch(bool shown) {
     introShown_ = shown;
-    store().setBoolForKey(MatchKeys::kActiveMatchIntro, shown);
+    store().setBoolForKey(ConfigDataKeys::kActiveMatchIntro, shown);
 }
 
 bool MatchConfig::isNetWorkConnected() const { return CrossSDK::isNetConnected(); }

@@ -6,7 +6,7 @@
 #include "engine/system/UserDefault.h"
 #include "game/match/MatchConfig.h"
 #include "game/match/MatchFiles.h"
-#include "game/match/MatchKeys.h"
+#include "game/data/ConfigDataKeys.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void MatchConfig::seriesAchieveRecord(const int& index, bool taken) {
         text += buf;
     }
     achieveText_ = text;
-    qv::UserDefault::getInstance().setStringForKey(MatchKeys::kMatchAchieve, achieveText_);
+    qv::UserDefault::getInstance().setStringForKey(ConfigDataKeys::kMatchAchieve, achieveText_);
 }
 
 std::string MatchConfig::getAchieveRewardKeyByRankV(const int& index) const {

@@ -9,6 +9,7 @@
 #include "engine/system/HostMethods.h"
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"
+#include "game/data/ConfigDataKeys.h"
 #include "game/platform/AdResultReceiver.h"
 #include "game/platform/HttpRequestHelper.h"
 
@@ -159,7 +160,7 @@ void CrossSDK::backCloseStartVideoAdSccuss(long long secondsAway) {
 void CrossSDK::vivoNativeLoginSuccessCb(const std::string& name) {
     QV_LOG("=============vivoNativeLoginSuccessCb==========:");
     // The player record reads this key to skip the login on later starts.
-    qv::UserDefault::getInstance().setStringForKey("vivoNativeUserName", name);
+    qv::UserDefault::getInstance().setStringForKey(ConfigDataKeys::kVivoUserName, name);
     dispatchEvent("EVN_LOADWAIT_OVER", nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "game/data/ConfigDataKeys.h"
 
 namespace qv {
 class SkeletonFactory;
@@ -20,7 +21,7 @@ class SkeletonNode;
 class SkinUtils {
 public:
     static constexpr int kSkinCount = 45;
-    static constexpr const char* kSkinIndexKey = "skin_index";
+    static constexpr const char* kSkinIndexKey = ConfigDataKeys::kSkinIndex;
 
     // Created on first use; init() runs once then.
     static SkinUtils* getInstance();

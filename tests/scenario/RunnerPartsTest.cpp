@@ -6,6 +6,7 @@
 #include "app/runner/StateDump.h"
 #include "app/runner/StoreKeys.h"
 #include "engine/system/UserDefault.h"
+#include "game/data/ConfigDataKeys.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -188,6 +189,39 @@ TEST(RunnerStore, SetWritesTheTypeTheGameReads) {
         EXPECT_FALSE(error.empty()) << bad;
     }
     EXPECT_EQ(store->getIntegerForKey("coin_cat_num"), 250);  // a refused value changes nothing
+}
+
+// Whatever the catalogue holds is settable, typed as the game reads it.
+TEST(RunnerStore, EveryCatalogueRowIsSettableWithItsType) {
+    using ConfigDataKeys::KeyType;
+    qvtest::TempDir dir;
+    auto store = qv::UserDefault::openFile(dir.file("s.sqlite"));
+    ASSERT_TRUE(store->isOpen());
+    for (const auto& row : ConfigDataKeys::kCatalogue) {
+        const std::string key = row.perChapter ? ConfigDataKeys::perChapter(row.name, 3) : row.name;
+        const char* good = "";
+        const char* bad = nullptr;
+        switch (row.type) {
+            case KeyType::Int: good = "-12345"; bad = "12.5"; break;
+            case KeyType::Bool: good = "true"; bad = "yes"; break;
+            case KeyType::Text: good = "1-3,2-2,"; break;
+            case KeyType::Time: good = "4102444800"; bad = "4102444800s"; break;  // 2100: beyond an int
+        }
+        std::string error;
+        ASSERT_TRUE(runner::applyStoreSetting(*store, key + "=" + good, error)) << key << ": " << error;
+        switch (row.type) {
+            case KeyType::Int: EXPECT_EQ(store->getIntegerForKey(key), -12345) << key; break;
+            case KeyType::Bool: EXPECT_TRUE(store->getBoolForKey(key)) << key; break;
+            case KeyType::Text: EXPECT_EQ(store->getStringForKey(key), good) << key; break;
+            case KeyType::Time:
+                EXPECT_EQ(ConfigDataKeys::readTime(*store, key.c_str(), 0), 4102444800LL) << key;
+                break;
+        }
+        if (bad) {
+            EXPECT_FALSE(runner::applyStoreSetting(*store, key + "=" + bad, error)) << key;
+            EXPECT_NE(error.find(key), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(RunnerState, ReadsEventIdsOfTheAnalyticsLog) {

@@ -220,7 +220,7 @@ TEST_F(ScenarioTest, StateLinesCarryTheGameAndTheStore) {
     const auto& store = r.state(1)["store"];
     EXPECT_FALSE(store["music_on"].GetBool());
     EXPECT_STREQ(store["rankvalue"].GetString(), "rd_1_2_3");
-    EXPECT_EQ(store["lastLoginTime"].GetInt64(), kStart);
+    EXPECT_STREQ(store["lastLoginTime"].GetString(), std::to_string(kStart).c_str());
     // The event ids of one state are not repeated in the next.
     EXPECT_TRUE(r.eventSent("Enter_game"));
     EXPECT_TRUE(r.state(0)["events"].GetArray().Empty());

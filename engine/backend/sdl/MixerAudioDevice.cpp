@@ -35,7 +35,11 @@ MixerAudioDevice::~MixerAudioDevice() {
 
 Mix_Chunk* MixerAudioDevice::chunkFor(const SoundFile& sound) {
     if (auto it = chunks_.find(sound.path); it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(sound.path.c_str());
+    // The file is opened and closed here: SDL_mixer, left to close it, does not on some of its
+    // failure paths, and each damaged sound would leak its reader.
+    SDL_RWops* file = SDL_RWFromFile(sound.path.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!chunk) QV_LOG("MixerAudioDevice: cannot load sound \"%s\": %s", sound.name.c_str(), Mix_GetError());
     chunks_.emplace(sound.path, chunk);
     return chunk;

@@ -245,4 +245,70 @@ TEST_F(UserDefaultTest, SharedInstanceFollowsReset) {
     files.setWritablePath(savedWritable);
 }
 
+// Another program holding the write lock: the set values stay readable, and the first write
+// after the lock is gone stores every one of them, with the line saying who has the file.
+TEST_F(UserDefaultTest, WritesRefusedByALockedFileAreKeptAndStoredLater) {
+    auto store = UserDefault::openFile(file);
+    ASSERT_TRUE(store->isOpen());
+    store->setIntegerForKey("coin_cat_num", 10);
+    store->setStringForKey("old", "gone soon");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        qvtest::LogCapture log;
+        store->setIntegerForKey("coin_cat_num", 250);
+        store->setBoolForKey("music_on", false);
+        store->setStringForKey("evalue_chapter_1", "1-3,");
+        store->setIntegerForKey("coin_cat_num", 260);  // the newest value of a key wins
+        store->deleteKey("old");
+        EXPECT_TRUE(log.contains("held by another program")) << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_FALSE(store->flush());
+    }
+    EXPECT_EQ(store->keptCount(), 4u);
+    // Reads see the kept values, with the usual typing.
+    EXPECT_EQ(store->getIntegerForKey("coin_cat_num"), 260);
+    EXPECT_FALSE(store->getBoolForKey("music_on", true));
+    EXPECT_EQ(store->getIntegerForKey("music_on", 7), 7);
+    EXPECT_EQ(store->getStringForKey("evalue_chapter_1"), "1-3,");
+    EXPECT_FALSE(store->hasKey("old"));
+    const auto entries = store->allEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "coin_cat_num");
+    EXPECT_EQ(entries[0].text, "260");
+    EXPECT_EQ(entries[2].key, "music_on");
+    EXPECT_EQ(entries[2].text, "false");
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'coin_cat_num'"), "10");
+
+    store->setIntegerForKey("pass_levels", 3);
+    EXPECT_EQ(store->keptCount(), 0u);
+    EXPECT_EQ(rawQuery(file, "SELECT key || '=' || value || ';' FROM kv ORDER BY key"),
+              "coin_cat_num=260;evalue_chapter_1=1-3,;music_on=0;pass_levels=3;");
+}
+
+TEST_F(UserDefaultTest, KeptValuesAreStoredByFlushOrOnClose) {
+    auto store = UserDefault::openFile(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    {
+        qvtest::LogCapture log;
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        store->setIntegerForKey("a", 1);
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'a'"), "1");
+
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        store->setIntegerForKey("b", 2);
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        store.reset();
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'b'"), "2");
+}
+
 }  // namespace

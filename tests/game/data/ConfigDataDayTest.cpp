@@ -1,3 +1,5 @@
+#include <string>
+
 #include "ConfigDataFixture.h"
 
 namespace {
@@ -63,7 +65,7 @@ TEST_F(ConfigDataDay, ANewCalendarDateOrAFullDayApartStartsANewDay) {
         const long now = at(c.now) + c.extraSeconds;
         ConfigData& d = startAgain(last, now);
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(store().getIntegerForKey("lastLoginTime", -1), now);
+        EXPECT_EQ(store().getStringForKey("lastLoginTime", ""), std::to_string(now));
         EXPECT_EQ(d.getGainTipTimes(), 2);  // banked hints never reset
         if (c.newDay) {
             EXPECT_EQ(d.getTimesRewardADay(), 5);
@@ -83,6 +85,34 @@ TEST_F(ConfigDataDay, ANewCalendarDateOrAFullDayApartStartsANewDay) {
             EXPECT_TRUE(store().getBoolForKey("login_track", false));
         }
     }
+}
+
+// Past 2038 the start time no longer fits an int; a second start the same day is still the same
+// day, and a record holding the int form from before is read as it is.
+TEST_F(ConfigDataDay, StartTimesPast2038KeepTheDay) {
+    const long first = at({2040, 3, 1, 8, 0, 0});
+    clock_->setSeconds(first);
+    ConfigData& d = restart();
+    d.saveToLocalUseTipTimes(6, false);
+    EXPECT_EQ(store().getStringForKey("lastLoginTime", ""), std::to_string(first));
+
+    clock_->setSeconds(first + 4 * 3600);
+    EXPECT_EQ(restart().getTipTimesAday(), 6);
+    clock_->setSeconds(at({2040, 3, 2, 8, 0, 0}));
+    EXPECT_EQ(restart().getTipTimesAday(), 0);
+
+    // The int form written before: the same day, then rewritten in the wide form.
+    const long before = at({2024, 5, 14, 8, 0, 0});
+    store().setIntegerForKey("lastLoginTime", static_cast<int>(before));
+    store().setIntegerForKey("use_tip_times", 6);
+    clock_->setSeconds(before + 3600);
+    EXPECT_EQ(restart().getTipTimesAday(), 6);
+    EXPECT_EQ(store().getStringForKey("lastLoginTime", ""), std::to_string(before + 3600));
+
+    // A damaged value reads as a first start.
+    store().setStringForKey("lastLoginTime", "soon");
+    store().setIntegerForKey("use_tip_times", 6);
+    EXPECT_EQ(restart().getTipTimesAday(), 0);
 }
 
 TEST_F(ConfigDataDay, WithinADayFollowsTheLocalDate) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,25 @@ TEST_F(EntryListForm, TripleListKeepsThePoints) {
     }
     EXPECT_EQ(ListForms::pairEntry(2, 3), "2-3,");
     EXPECT_EQ(ListForms::tripleEntry(1, 0, 2), "1-0-2,");
+}
+
+// Each entry counts for the level it names, so a level without an entry is a gap, not a shift.
+TEST_F(EntryListForm, EntriesCountForTheLevelTheyName) {
+    const ListCase pairs[] = {
+        {"1-3,3-2,", {3, 0, 2}},        // level 2 has no entry
+        {"2-1,", {0, 1}},
+        {"3-2,1-3,", {3, 0, 2}},        // out of order
+        {"1-3,1-1,", {1}},              // listed twice: the last entry
+        {"0-3,2-2,", {0, 2}},           // no level 0
+        {"151-3,1-2,", {2}},            // beyond any chapter
+        {"99999999999-3,1-2,", {2}},
+        {"-3,", {}},                    // no level number at all
+    };
+    for (const auto& c : pairs) {
+        EXPECT_EQ(ListForms::parsePairList(c.text), c.expected) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(ListForms::parseTripleList("1-1-3,4-0-1,"), (std::vector<int>{3, 0, 0, 1}));
+    EXPECT_EQ(ListForms::parseLevelEntries("5-2,2-3,", 1), (std::map<int, int>{{2, 3}, {5, 2}}));
 }
 
 }  // namespace

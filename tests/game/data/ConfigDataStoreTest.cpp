@@ -21,7 +21,7 @@ TEST_F(ConfigDataStore, FirstStartGivesTheDefaultRecord) {
     EXPECT_EQ(d.getTipTimesAday(), 0);
     EXPECT_EQ(store().getIntegerForKey("surprise_times", -1), 5);
     EXPECT_EQ(store().getIntegerForKey("use_tip_times", -1), 0);
-    EXPECT_EQ(store().getIntegerForKey("lastLoginTime", -1), clock_->nowSeconds());
+    EXPECT_EQ(store().getStringForKey("lastLoginTime", ""), std::to_string(clock_->nowSeconds()));
     EXPECT_EQ(store().getIntegerForKey("MAX_LEVEL", -1), 8);
 }
 
@@ -188,6 +188,37 @@ TEST_F(ConfigDataStore, PointsAreCappedAtThreePerLevel) {
     d.seriesEvalueSList(7, 2, 2, added);
     EXPECT_EQ(added, 2);
     EXPECT_EQ(store().getStringForKey("evalueSNum_chapter_7", ""), "1-1-3,2-0-2,");
+}
+
+// Level 2 was won but its reward never collected: it has no entry, and the levels after it keep
+// theirs when read and when the lists are written again.
+TEST_F(ConfigDataStore, AGapInTheListsMovesNoOtherLevel) {
+    store().setStringForKey("evalue_chapter_2", "1-3,3-2,");
+    store().setStringForKey("evalueSNum_chapter_2", "1-1-3,3-0-2,");
+    ConfigData& d = data();
+    EXPECT_EQ(d.getEvalueListByChapter(2), (std::vector<int>{3, 0, 2}));
+    EXPECT_EQ(d.getEvalueSListByChapter(2), (std::vector<int>{3, 0, 2}));
+
+    d.seriesEvalueList(2, 2, 1);
+    EXPECT_EQ(store().getStringForKey("evalue_chapter_2", ""), "1-3,2-1,3-2,");
+    d.seriesEvalueList(2, 5, 3);
+    EXPECT_EQ(store().getStringForKey("evalue_chapter_2", ""), "1-3,2-1,3-2,5-3,");
+    EXPECT_EQ(d.getEvalueListByChapter(2), (std::vector<int>{3, 1, 2, 0, 3}));
+
+    int added = -1;
+    d.seriesEvalueSList(2, 3, 1, added);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(store().getStringForKey("evalueSNum_chapter_2", ""), "1-1-3,3-1-3,");
+    d.seriesEvalueSList(2, 2, 2, added);
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(store().getStringForKey("evalueSNum_chapter_2", ""), "1-1-3,2-0-2,3-1-3,");
+
+    // No chapter has a level 0 or 151: nothing is written, nothing earned.
+    d.seriesEvalueList(2, 0, 3);
+    d.seriesEvalueSList(2, 151, 2, added);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(store().getStringForKey("evalue_chapter_2", ""), "1-3,2-1,3-2,5-3,");
+    EXPECT_EQ(store().getStringForKey("evalueSNum_chapter_2", ""), "1-1-3,2-0-2,3-1-3,");
 }
 
 TEST_F(ConfigDataStore, EffectsPlayTheirSoundOnlyWithMusicOn) {

@@ -141,6 +141,33 @@ TEST_F(MgrChapterTest, CurrentMapAndItsLargestColumnAndRow) {
     }
 }
 
+// A coordinate no int holds is a bad cell, logged and skipped; one an int holds but no board
+// reaches puts the level outside the board limits, refused whole (and kept in its place, empty),
+// so the size pass never converts a far-out coordinate.
+TEST_F(MgrChapterTest, CellsFarOutsideAnyBoardAreSkipped) {
+    writeLevelFile(1, R"({"1":[[0,0],[3000000000,0],[1,2]],"2":[[1e300,0],[2,1]],)"
+                      R"("3":[[0,0],[2147483647,0],[0,-2147483648],[16777217,1],[3,1]],"4":[[0,0],[1,0]]})");
+    MgrChapter* m = MgrChapter::getInstance();
+    const struct {
+        int level;
+        std::vector<qv::Vec2> cells;
+        int maxX, maxY;
+    } cases[] = {
+        {1, pts({{0, 0}, {1, 2}}), 1, 2},
+        {2, pts({{2, 1}}), 2, 1},
+        {3, {}, 0, 0},
+        {4, pts({{0, 0}, {1, 0}}), 1, 0},
+    };
+    for (const auto& c : cases) {
+        m->initCurMapInfo(1, c.level);
+        m->initMaxInfo();
+        EXPECT_EQ(m->getCopyCoordInfo(), c.cells) << c.level;
+        EXPECT_EQ(m->getMaxCoordX(), c.maxX) << c.level;
+        EXPECT_EQ(m->getMaxCoordY(), c.maxY) << c.level;
+    }
+    EXPECT_TRUE(loggedStartingWith("error: level \"3\" of config/Level1.json is outside the board limits"));
+}
+
 TEST_F(MgrChapterTest, AnEmptyLevelIsReadAgainFromItsFile) {
     writeLevelFile(1, R"({"1":[[0,0]],"2":[]})");
     MgrChapter* m = MgrChapter::getInstance();

@@ -2,13 +2,16 @@
 // what opening installs, the frame loop until the Director ends, and what closing restores; that
 // a player's window refuses such a driver, presents only changed frames, fits the desktop and
 // goes full screen.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,24 @@ void writeWav(const std::string& path, int samples) {
     le(o, data, 4);
     for (int i = 0; i < samples; ++i) le(o, (i / 20) % 2 ? 0x2000u : 0xE000u, 2);
 }
+std::set<std::string> loadedLibraries() {
+    std::set<std::string> out;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* set) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::set<std::string>*>(set)->insert(info->dlpi_name);
+            return 0;
+        },
+        &out);
+    return out;
+}
+
+// Keeps the libraries opening the window loaded (the offscreen driver's GL libraries) mapped
+// until exit: a leak report from them then names them, and scripts/lsan.supp can suppress them
+// by name, where an unloaded library would only show as an unknown module.
+void pinLibrariesLoadedSince(const std::set<std::string>& before) {
+    for (const std::string& lib : loadedLibraries())
+        if (!before.count(lib)) dlopen(lib.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 }  // namespace
 
 class DesktopWindowTest : public EngineTest {
@@ -69,7 +90,10 @@ protected:
         options.width = width;
         options.height = height;
         options.allowInvisibleDriver = true;
-        return window.open(options);
+        const std::set<std::string> before = loadedLibraries();
+        const bool opened = window.open(options);
+        pinLibrariesLoadedSince(before);
+        return opened;
     }
     // Runs the window for n frames on a 1 ms frame interval, calling tick(i) in frame i's update
     // (before it is drawn); the last frame ends the Director and is not drawn.
