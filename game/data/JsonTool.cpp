@@ -189,8 +189,10 @@ bool JsonTool::readWriteJsonDataInfo(const int& file) {
     // table in place: the caller would take it for this file's paths.
     if (r != ReadResult::Ok || doc.HasParseError() || !doc.IsObject()) {
         QV_LOG("get json data err!");
+        damagedPathFiles_.insert(file);
         return false;
     }
+    damagedPathFiles_.erase(file);
     // Keys 1 .. 150 always have a slot. A longer level file can give paths under higher keys;
     // they get slots too, so rewriting the file after a win never drops them.
     int slots = kPathFileSlots;
@@ -229,8 +231,35 @@ void JsonTool::writeDrawPathToJson(const int& file, const std::map<int, PointLis
         }
         maker.addPairIntegerArray(JsonMaker::itos(index + 1), xs.size(), xs.data(), ys.data());
     }
+    // A file that could not be read may still hold paths a person can recover: it moves aside
+    // rather than being written over.
+    if (damagedPathFiles_.count(file) && !keepDamagedPathFile(file)) return;
     // Through a temporary file and a rename: dying mid-write must not cost the stored paths.
     qv::FileUtils::writeFileAtomically(pathFileFullName(file), maker.output());
+}
+
+bool JsonTool::keepDamagedPathFile(int file) {
+    const std::string path = pathFileFullName(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        damagedPathFiles_.erase(file);
+        return true;
+    }
+    // "write1.json" -> "write1.damaged.json", then "write1.damaged-2.json" ... never over an
+    // earlier one.
+    const std::string stem = path.substr(0, path.size() - 5);
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        const std::string aside = stem + (n == 1 ? std::string(".damaged.json") : ".damaged-" + std::to_string(n) + ".json");
+        if (std::filesystem::exists(aside, ec)) continue;
+        std::filesystem::rename(path, aside, ec);
+        if (ec) break;
+        QV_LOG("error: path file %s could not be read; kept as %s, a new one is written", path.c_str(), aside.c_str());
+        damagedPathFiles_.erase(file);
+        return true;
+    }
+    QV_LOG("error: path file %s could not be read nor moved aside; it is not written over, the paths stay in memory",
+           path.c_str());
+    return false;
 }
 
 int JsonTool::readMatchConfigKeyValue(const std::string& name, const std::vector<std::string>& keys) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,12 @@ public:
     static std::string pathFileFullName(int file);
 
 private:
+    // Moves an unreadable path file aside before it is replaced; false when it could not.
+    bool keepDamagedPathFile(int file);
+    static constexpr int kMaxDamagedCopies = 100;
+
     std::vector<PointList> table_;
+    std::set<int> damagedPathFiles_;
     bool hasTable_ = false;
     int levelCount_ = 0;
     std::map<int, int> levelsPerFile_;

@@ -260,11 +260,24 @@ TEST_F(DrawnPaths, AnUnwritableDirectoryKeepsThePathsInMemory) {
     EXPECT_EQ(m_->getDrawPathInfo(1, 1), pts({{0, 0}}));
 }
 
-TEST_F(DrawnPaths, ABrokenPathFileIsReplacedOnTheNextWin) {
+TEST_F(DrawnPaths, ABrokenPathFileIsKeptAsideAndReplacedOnTheNextWin) {
+    const auto text = [&](const char* name) { return readText(writable_ / name); };
     writePathFile(1, "{\"1\":[[0,0]");
     m_->writeInfoFileByLgInfo(1, 2, pts({{1, 1}}));
     EXPECT_TRUE(logged("get json data err!"));
+    EXPECT_TRUE(loggedStartingWith("error: path file "));
     EXPECT_EQ(pathFileText(1), R"({"2":[[1,1]]})");
+    EXPECT_EQ(text("write1.damaged.json"), "{\"1\":[[0,0]");
+    // A later damage never goes over the first copy; a sound file is written over as before.
+    m_->writeInfoFileByLgInfo(1, 3, pts({{2, 2}}));
+    EXPECT_FALSE(std::filesystem::exists(writable_ / "write1.damaged-2.json"));
+    MgrChapter::destroyInstance();
+    m_ = MgrChapter::getInstance();
+    writePathFile(1, "not json");
+    m_->writeInfoFileByLgInfo(1, 4, pts({{3, 3}}));
+    EXPECT_EQ(text("write1.damaged.json"), "{\"1\":[[0,0]");
+    EXPECT_EQ(text("write1.damaged-2.json"), "not json");
+    EXPECT_EQ(pathFileText(1), R"({"4":[[3,3]]})");
 }
 
 TEST_F(DrawnPaths, PathsBeyondKey150SurviveARewrite) {
