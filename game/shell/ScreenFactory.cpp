@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/play/GameLayer.h"
+#include "game/screens/MainLayer.h"
 #include "game/shell/BaseFrame.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // One row per screen class of the build: add a screen here (and include its header above).
 const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
     static const std::map<RegisterLayerName, ScreenFactory::Maker> table = {
+        {kLayerMain, &ScreenFactory::make<MainLayer>},
         {kLayerGame, &ScreenFactory::make<GameLayer>},
     };
     return table;
