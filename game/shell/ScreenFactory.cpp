@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "game/play/GameLayer.h"
 #include "game/screens/MainLayer.h"
+#include "game/screens/OnlineLayer.h"
+#include "game/screens/SkinView.h"
 #include "game/shell/BaseFrame.h"
 
 namespace {
@@ -14,6 +16,8 @@ const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
     static const std::map<RegisterLayerName, ScreenFactory::Maker> table = {
         {kLayerMain, &ScreenFactory::make<MainLayer>},
         {kLayerGame, &ScreenFactory::make<GameLayer>},
+        {kLayerSkin, &ScreenFactory::make<SkinView>},
+        {kLayerOnline, &ScreenFactory::make<OnlineLayer>},
     };
     return table;
 }
