@@ -125,6 +125,20 @@ TEST_F(OnlineRewards, TheSeventhStageGivesACatAndThenTheDayIsDone) {
     EXPECT_FALSE(widget()->isDialogShown());
 }
 
+TEST_F(OnlineRewards, WithEveryCatOwnedAStageWithACatGivesTheRestAndShowsNoEmptyCat) {
+    std::string all = "unlock_skin_list=";
+    for (int k = 1; k <= 45; ++k) all += std::to_string(k) + ",";
+    begin({kOnlinePlayer, "oneline_time=1000", "oneline_index=3", "coin_cat_num=0", "left_tip_times=0", all});
+    openBox();
+    EXPECT_TRUE(widget()->getPendingSkins().empty());
+    EXPECT_FALSE(widget()->getDialogBody()->getChildByName("panel_0")->isVisible());
+    EXPECT_TRUE(widget()->getDialogBody()->getChildByName("ico_02")->isVisible());
+    EXPECT_TRUE(press("btn_sure"));
+    EXPECT_EQ(data()->getCoinCat(), 400);
+    EXPECT_EQ(data()->getGainTipTimes(), 3);
+    EXPECT_EQ(data()->getUnlockSkin().size(), 45u);
+}
+
 TEST_F(OnlineRewards, CloseGivesNothingAndMovesOnAndTheNextDayStartsAgain) {
     begin({kOnlinePlayer, "oneline_time=200", "coin_cat_num=5", "left_tip_times=0"});
     openBox();
@@ -164,6 +178,14 @@ TEST_F(OnlineRewards, BeforeAStageTheTapSaysTheTimeIsShort) {
     tapNode(widget()->getIcon());
     EXPECT_EQ(toasts(), (std::vector<std::string>{"在线时间不足"}));
     EXPECT_FALSE(widget()->isDialogShown());
+
+    // After its first appearance the box on the menu is expanded: still one tip a tap.
+    seconds(3.0);
+    widget()->doFirsAppearAni(false);
+    seconds(1.2);
+    ASSERT_TRUE(widget()->isExpanded());
+    tapNode(widget()->getIcon());
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"在线时间不足"}));
 }
 
 // The clock counts play only: a long absence in the background adds nothing.
