@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"
 #include "game/play/BoardModel.h"
@@ -79,6 +82,19 @@ void store(Writer& w) {
     w.EndObject();
 }
 
+// The texts of the toasts up on the running scene (Utils names each band "system_tip").
+void toasts(Writer& w) {
+    w.StartArray();
+    const qv::Scene* running = qv::Director::getInstance()->getRunningScene();
+    if (running)
+        for (const qv::Node* band : running->getChildren()) {
+            if (band->getName() != "system_tip") continue;
+            for (const qv::Node* c : band->getChildren())
+                if (const auto* label = dynamic_cast<const qv::Label*>(c)) text(w, label->getString());
+        }
+    w.EndArray();
+}
+
 }  // namespace
 
 std::string buildStateLine(const StateInputs& in) {
@@ -114,6 +130,8 @@ std::string buildStateLine(const StateInputs& in) {
     points(w, model ? model->getPath() : std::vector<qv::Vec2>{});
     w.Key("coins");
     w.Int(ConfigData::getInstance()->getCoinCat());
+    w.Key("toasts");
+    toasts(w);
     w.Key("store");
     store(w);
     w.Key("events");

@@ -7,6 +7,7 @@
 //   "chapter", "level", "playState"  of the board on the front screen (null when none)
 //   "map", "path"  that board's cells and the cat's path as [x, y] lists
 //   "coins"     cat coins
+//   "toasts"    the texts of the floating tips up now
 //   "store"     every key of the key-value store with its value
 //   "events"    analytics event ids sent since the previous state
 //   "log"       log lines since the previous state

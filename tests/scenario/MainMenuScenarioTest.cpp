@@ -212,4 +212,25 @@ TEST_F(MainMenu, ARewardBoxPayoutFliesToTheCoinCounter) {
     EXPECT_FALSE(menu()->getChildByName("reward_fly"));
 }
 
+// The same flows as a script drives them: the tips show in the state lines, and the open
+// entry asks for matchmaking, which this build does not have yet.
+TEST_F(ScenarioTest, TheMenuThroughTheRunner) {
+    ScenarioRun closed = run("wait 3\nstate\npress match_entry\nstate\npress btn_skin\nstate\npress btn_home\nstate\n",
+                             options({kReturning, "pass_levels=3"}));
+    ASSERT_EQ(closed.code, 0) << closed.err;
+    EXPECT_EQ(closed.state(0)["screen"].GetInt(), kLayerMain);
+    ASSERT_EQ(closed.state(1)["toasts"].Size(), 1u);
+    EXPECT_STREQ(closed.state(1)["toasts"][0].GetString(), "请再通过3个关卡");
+    EXPECT_EQ(closed.state(2)["screen"].GetInt(), kLayerSkin);
+    EXPECT_EQ(closed.state(3)["screen"].GetInt(), kLayerMain);
+
+    ScenarioRun open = run("wait 3\npress match_entry\nwait 0.3\nstate\n",
+                           options({kReturning, "pass_levels=6", "coin_cat_num=60"}));
+    ASSERT_EQ(open.code, 0) << open.err;
+    EXPECT_EQ(open.state(0)["screen"].GetInt(), kLayerMain);
+    EXPECT_EQ(open.state(0)["toasts"].Size(), 0u);
+    EXPECT_TRUE(open.logHas("MainLayer: jump to matchmaking"));
+    EXPECT_TRUE(open.logHas("Error: GameScene::transitionView wrong"));
+}
+
 }  // namespace

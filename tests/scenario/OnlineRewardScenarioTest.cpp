@@ -60,9 +60,13 @@ TEST_F(OnlineRewards, TheFirstStageCountsDownAndSwitchesAt180Seconds) {
     EXPECT_FLOAT_EQ(widget()->getIcon()->getPositionX(), restX);  // on the menu it stays where it rests
     EXPECT_EQ(data()->getOnlineTime(), widget()->getOnlineSeconds());
 
-    // Away from the menu the widget is hidden.
+    // Away from the menu the widget is hidden, and the clock goes on counting.
+    const long before = widget()->getOnlineSeconds();
     game()->jumpToGameLayer(1, 2);
     EXPECT_FALSE(widget()->isVisible());
+    seconds(5.0);
+    EXPECT_EQ(widget()->getOnlineSeconds(), before + 5);
+    EXPECT_EQ(data()->getOnlineTime(), before + 5);
     game()->jumpToMainLayer();
     EXPECT_TRUE(widget()->isVisible());
 }
