@@ -85,6 +85,14 @@ bool MainLayer::init() {
         addChild(bg, kBackgroundZ);
     }
 
+    // Paws drifting over the backdrop, behind every widget.
+    if (qv::SkeletonNode* paws = SkinUtils::getInstance()->builDragonInfo("purrloop_shouyebg")) {
+        paws->setPosition(centre_);
+        utils->scaleRefToWindow(paws);
+        paws->play("newAnimation", 0);
+        addChild(paws, kBackgroundZ + 1);
+    }
+
     btnSkin_ = addButton("main/btn_skin.png", false, 0, "btn_skin", {ox + 95.f, cy + 38.f});
     if (btnSkin_) {
         btnSkin_->addClickEventListener([](qv::Ref*) {
