@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/ListView.h"
 #include "game/data/ConfigData.h"
@@ -134,6 +137,19 @@ void levelSelect(Writer& w, const ChapterLayer* select) {
     w.EndObject();
 }
 
+// The texts of the toasts up on the running scene (Utils names each band "system_tip").
+void toasts(Writer& w) {
+    w.StartArray();
+    const qv::Scene* running = qv::Director::getInstance()->getRunningScene();
+    if (running)
+        for (const qv::Node* band : running->getChildren()) {
+            if (band->getName() != "system_tip") continue;
+            for (const qv::Node* c : band->getChildren())
+                if (const auto* label = dynamic_cast<const qv::Label*>(c)) text(w, label->getString());
+        }
+    w.EndArray();
+}
+
 }  // namespace
 
 std::string buildStateLine(const StateInputs& in) {
@@ -171,6 +187,8 @@ std::string buildStateLine(const StateInputs& in) {
     levelSelect(w, front == kLayerChapter ? dynamic_cast<const ChapterLayer*>(screen) : nullptr);
     w.Key("coins");
     w.Int(ConfigData::getInstance()->getCoinCat());
+    w.Key("toasts");
+    toasts(w);
     w.Key("store");
     store(w);
     w.Key("events");

@@ -10,6 +10,7 @@
 //               tip, pages (chapter per panel, 0 empty), locked, scroll, rowHeight, tiles
 //               (n, open, stars, rects, marker per tile of the shown chapter)
 //   "coins"     cat coins
+//   "toasts"    the texts of the floating tips up now
 //   "store"     every key of the key-value store with its value
 //   "events"    analytics event ids sent since the previous state
 //   "log"       log lines since the previous state

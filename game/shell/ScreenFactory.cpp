@@ -6,6 +6,9 @@
 #include "game/play/GameLayer.h"
 #include "game/screens/OverOneGrade.h"
 #include "game/screens/ChapterLayer.h"
+#include "game/screens/MainLayer.h"
+#include "game/screens/OnlineLayer.h"
+#include "game/screens/SkinView.h"
 #include "game/shell/BaseFrame.h"
 
 namespace {
@@ -13,9 +16,12 @@ namespace {
 // One row per screen class of the build: add a screen here (and include its header above).
 const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
     static const std::map<RegisterLayerName, ScreenFactory::Maker> table = {
+        {kLayerMain, &ScreenFactory::make<MainLayer>},
         {kLayerGame, &ScreenFactory::make<GameLayer>},
         {kLayerOverOne, &ScreenFactory::make<OverOneGrade>},
         {kLayerChapter, &ScreenFactory::make<ChapterLayer>},
+        {kLayerSkin, &ScreenFactory::make<SkinView>},
+        {kLayerOnline, &ScreenFactory::make<OnlineLayer>},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuSession.h"
 #include "ScenarioFixture.h"
 #include "app/runner/GameSession.h"
 #include "engine/core/Clock.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MissingAssets.h"
 #include "engine/nodes/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
@@ -24,7 +26,11 @@
 #include "game/screens/Dialog.h"
 #include "game/screens/ChapterLayer.h"
 #include "game/screens/MiniLayer.h"
+#include "game/screens/OnlineLayer.h"
+#include "game/screens/SkinCell.h"
+#include "game/screens/SkinLayer.h"
 #include "game/screens/SkinUtils.h"
+#include "game/screens/SkinView.h"
 #include "game/shell/AboutGameLayer.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/GameScene.h"
@@ -246,6 +252,43 @@ TEST_F(EveryScreen, ShowsNoPlaceholder) {
     dispatcher()->handleTouchEnded(0, qv::Vec2(300.f, 700.f));
     seconds(0.5);
 
+    EXPECT_EQ(qv::missing::names(), std::vector<std::string>{});
+}
+
+// The home screen of a returning player in each state of its match entry, the online reward
+// coming due and its dialog with a cat, hints and coins, and the gallery full of cats.
+class EveryMenuScreen : public MenuSession {};
+
+TEST_F(EveryMenuScreen, ShowsNoPlaceholder) {
+    begin({"UnlockLeve1_Grade=7", "pass_levels=3", "coin_cat_num=20", "oneline_time=7190", "oneline_index=6",
+           "unlock_skin_list=1,2,3,11,21,31,41,45,"},
+          false);
+    qv::missing::clear();
+    seconds(3.0);  // the menu, closed entry; the online box counting down
+    ASSERT_EQ(front(), kLayerMain);
+    ASSERT_TRUE(press("match_entry"));
+    seconds(0.5);
+    ConfigData* data = ConfigData::getInstance();
+    data->refreashPassLevels(6, true);
+    game()->jumpToMainLayer();  // open but too dear
+    seconds(0.5);
+    data->saveToLocalCoinCat(500, true);
+    game()->jumpToMainLayer();  // open and affordable
+    seconds(11.0);              // the seventh stage comes due
+    auto* online = dynamic_cast<OnlineLayer*>(game()->getScreen(kLayerOnline));
+    ASSERT_TRUE(online && online->getIcon());
+    EXPECT_EQ(online->getState(), OnlineLayer::kStateReady);
+    tapNode(online->getIcon());
+    seconds(2.0);  // coins, hints and a cat pop in
+    EXPECT_TRUE(online->isDialogShown());
+    ASSERT_TRUE(press("btn_sure"));
+    seconds(0.5);
+    ASSERT_TRUE(press("btn_skin"));
+    seconds(1.0);
+    auto* gallery = dynamic_cast<SkinView*>(game()->getScreen(kLayerSkin));
+    ASSERT_TRUE(gallery && gallery->getPage(0) && gallery->getPage(0)->getCell(44));
+    tapNode(gallery->getPage(0)->getCell(44)->getButton());  // a locked cell: the tip dialog
+    seconds(0.5);
     EXPECT_EQ(qv::missing::names(), std::vector<std::string>{});
 }
 

@@ -104,7 +104,7 @@ TEST_F(GameSceneTest, MissingScreenLogsAndChangesNothing) {
     gs->transitionView(kLayerMain);
     journal.clear();
     log_.clear();
-    for (int name : {int(kLayerSkin), int(kLayerNone), 11, -1}) {
+    for (int name : {int(kLayerAchieve), int(kLayerNone), 11, -1}) {
         gs->transitionView(static_cast<RegisterLayerName>(name));
         EXPECT_FALSE(gs->isLayerViewRegister(static_cast<RegisterLayerName>(name)));
     }
