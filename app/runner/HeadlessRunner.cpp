@@ -299,6 +299,11 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
         case K::Select:
             if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToLevelLayer(static_cast<int>(n[0]));
             break;
+        case K::Match:
+            // The menu's match entry checks coins and the network before it opens matchmaking;
+            // this opens it as it is.
+            if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMatchView();
+            break;
         case K::Key:
             dispatcher()->handleKeyPressed(qv::KeyCode::Back);
             dispatcher()->handleKeyReleased(qv::KeyCode::Back);

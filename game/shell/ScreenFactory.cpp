@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/Ref.h"
+#include "game/match/MatchPlay.h"
+#include "game/match/MatchView.h"
 #include "game/play/GameLayer.h"
 #include "game/screens/OverOneGrade.h"
 #include "game/screens/ChapterLayer.h"
@@ -16,6 +18,8 @@ const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
         {kLayerGame, &ScreenFactory::make<GameLayer>},
         {kLayerOverOne, &ScreenFactory::make<OverOneGrade>},
         {kLayerChapter, &ScreenFactory::make<ChapterLayer>},
+        {kLayerMatchView, &ScreenFactory::make<MatchView>},
+        {kLayerMatchPlay, &ScreenFactory::make<MatchPlay>},
     };
     return table;
 }
