@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(MatchScenario, TheSearchTakesThreeToFiveSecondsThenTheOpponentShowsAndTheCostIsTaken2_8sLater) {
-    for (int64_t start : {kStart, kStart + 7, kStart + 86400 + 1234}) {
+    for (int64_t start : {kStart, kStart + 7, kStart + 86400 + 1234, kStart + 31, kStart + 999, kStart + 4242}) {
         SCOPED_TRACE(start);
         over.clear();
         runner::AppOptions o = matchOptions();
@@ -301,6 +301,42 @@ TEST_F(MatchScenario, LeavingThroughTheDialogKeepsTheRanksAndTheCostAndShowsNoRe
         EXPECT_EQ(matchOf(r, i)["rank"], matchOf(r, 0)["rank"]);
     }
     EXPECT_TRUE(over.empty());
+}
+
+// A hint in a match is paid as on the play screen: a banked one first, else one of the day's.
+TEST_F(MatchScenario, AHintInAMatchTakesABankedHintElseOneOfTheDay) {
+    struct Case {
+        const char* banked;
+        const char* key;
+        int before, after;
+    };
+    for (const Case& c : {Case{"left_tip_times=2", "left_tip_times", 2, 1}, Case{"left_tip_times=0", "use_tip_times", 0, 1}}) {
+        SCOPED_TRACE(c.key);
+        runner::AppOptions o = matchOptions();
+        o.sets.push_back(c.banked);
+        o.sets.push_back("use_tip_times=0");
+        ScenarioRun r = run("wait 3\nmatch\nwait 9\nstate\npress btn_tip\nwait 1\nstate\n", o);
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.state(0)["screen"].GetInt(), 9);
+        EXPECT_EQ(r.state(0)["store"][c.key].GetInt(), c.before);
+        EXPECT_EQ(r.state(1)["store"][c.key].GetInt(), c.after);
+        EXPECT_EQ(r.state(1)["coins"].GetInt(), r.state(0)["coins"].GetInt());
+    }
+}
+
+// Without an opponent time table no match can be raced: matchmaking goes back to the menu when
+// the match would start, and takes no coins.
+TEST_F(MatchScenario, AMatchThatCannotBePreparedIsNotStartedAndNotPaid) {
+    std::filesystem::create_directories(assets_.path() + "/config");
+    std::ofstream(assets_.file("config/matchAI.json")) << "{}";
+    runner::AppOptions o = options(kPlayer);
+    o.assetsDir = assets_.path();
+    ScenarioRun r = run("wait 3\nmatch\nwait 9\nstate\nwait 5\nstate\n", o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.state(0)["screen"].GetInt(), 0);
+    EXPECT_EQ(menu.size(), 2u);
+    EXPECT_EQ(r.state(1)["coins"].GetInt(), 500);
+    EXPECT_TRUE(r.logHas("the match could not be prepared"));
 }
 
 }  // namespace
