@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(MatchScenario, TheSearchTakesThreeToFiveSecondsThenTheOpponentShowsAndTheCostIsTaken2_8sLater) {
-    for (int64_t start : {kStart, kStart + 7, kStart + 86400 + 1234, kStart + 31, kStart + 999, kStart + 4242}) {
+    for (int64_t start : {kStart, kStart + 7, kStart + 86400 + 1234, kStart + 12, kStart + 999, kStart + 4242}) {
         SCOPED_TRACE(start);
         over.clear();
         runner::AppOptions o = matchOptions();
@@ -133,7 +133,8 @@ TEST_F(MatchScenario, TheSearchTakesThreeToFiveSecondsThenTheOpponentShowsAndThe
         const int skin = end["view"]["skin"].GetInt();
         EXPECT_GE(skin, 1);
         EXPECT_LE(skin, 45);
-        // The flag the reveal left on the card is the match's.
+        // The flag the reveal left on the card is the match's, also when the last draw gave
+        // none (kStart + 12).
         EXPECT_EQ(std::string(end["play"]["flag"].GetString()), end["view"]["flag"].GetString());
         EXPECT_EQ(end["play"]["markers"].GetInt(), end["count"].GetInt());
         EXPECT_EQ(end["position"].GetInt(), 0);
