@@ -299,6 +299,33 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
         case K::Select:
             if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToLevelLayer(static_cast<int>(n[0]));
             break;
+        case K::Solve: {
+            // The level's cells are stored in the order of its solution.
+            BaseFrame* screen = frontScreen();
+            auto* board = dynamic_cast<BoardScreen*>(screen);
+            const BoardModel* model = board ? board->getBoardModel() : nullptr;
+            std::vector<qv::Vec2> points;
+            const size_t want = n.empty() ? static_cast<size_t>(-1) : static_cast<size_t>(n[0]);
+            if (model)
+                for (const qv::Vec2& p : model->getMap()) {
+                    if (points.size() >= want) break;
+                    for (const BoardCell& cell : model->getCells())
+                        if (cell.point == p) points.push_back(screen->convertToWorldSpace(cell.centre));
+                }
+            if (points.empty()) {
+                err_ << "quorvel: " << where() << "no board on the front screen; \"" << c.text << "\" does nothing\n";
+                return true;
+            }
+            touchDown(points.front());
+            for (size_t i = 1; i < points.size(); ++i) touchMove(points[i]);
+            touchUp(points.back());
+            break;
+        }
+        case K::Match:
+            // The menu's match entry checks coins and the network before it opens matchmaking;
+            // this opens it as it is.
+            if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMatchView();
+            break;
         case K::Key:
             dispatcher()->handleKeyPressed(qv::KeyCode::Back);
             dispatcher()->handleKeyReleased(qv::KeyCode::Back);

@@ -9,7 +9,7 @@
 
 namespace runner {
 
-const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, select, key, host, store, state, shot";
+const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, select, match, solve, key, host, store, state, shot";
 
 const char* const kHostUsage =
     "host video RECEIVER KIND RESULT | host inter KIND RESULT | host videoready A B 0|1 | "
@@ -137,6 +137,13 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
             c.kind = Command::Kind::Select;
             if (argc != 1 || !numbers(1, 1, true) || c.numbers[0] < 1)
                 return fail("select wants a chapter, from 1");
+        } else if (verb == "solve") {
+            c.kind = Command::Kind::Solve;
+            if (argc > 1 || (argc == 1 && (!numbers(1, 1, true) || c.numbers[0] < 1)))
+                return fail("solve wants nothing or a count of cells from 1");
+        } else if (verb == "match") {
+            c.kind = Command::Kind::Match;
+            if (argc != 0) return fail("match takes no arguments");
         } else if (verb == "key") {
             c.kind = Command::Kind::Key;
             if (argc != 1 || w[1] != "back") return fail("key knows only: key back");

@@ -12,6 +12,9 @@
 #include "engine/system/UserDefault.h"
 #include "engine/ui/ListView.h"
 #include "game/data/ConfigData.h"
+#include "game/match/MatchConfig.h"
+#include "game/match/MatchPlay.h"
+#include "game/match/MatchView.h"
 #include "game/play/BoardModel.h"
 #include "game/screens/ChapterLayer.h"
 #include "game/screens/DrawElemt.h"
@@ -150,6 +153,86 @@ void toasts(Writer& w) {
     w.EndArray();
 }
 
+void rank(Writer& w, int tier, int sub, int stars) {
+    w.StartArray();
+    w.Int(tier);
+    w.Int(sub);
+    w.Int(stars);
+    w.EndArray();
+}
+
+// The ranked match: its terms and levels, both sides' progress and ranks, and the two match
+// screens when they exist.
+void matchState(Writer& w, GameScene* scene) {
+    MatchConfig* m = MatchConfig::getInstance();
+    auto* view = scene ? dynamic_cast<const MatchView*>(scene->getScreen(kLayerMatchView)) : nullptr;
+    auto* play = scene ? dynamic_cast<const MatchPlay*>(scene->getScreen(kLayerMatchPlay)) : nullptr;
+    w.StartObject();
+    w.Key("levels");
+    w.StartArray();
+    for (int l : m->getMatchLevels()) w.Int(l);
+    w.EndArray();
+    w.Key("count");
+    w.Int(m->getPassLvNum());
+    w.Key("position");
+    w.Int(m->getProccessLvNum());
+    w.Key("playerDone");
+    w.Int(play ? play->getPlayerDone() : 0);
+    w.Key("opponentDone");
+    w.Int(m->getProccessLvAINum());
+    w.Key("timeLeft");
+    w.Double(play ? static_cast<double>(play->getTimeLeft()) : 0.0);
+    w.Key("limit");
+    w.Int(m->getMatchLimitTime());
+    w.Key("cost");
+    w.Int(m->getMatchCostCoin());
+    w.Key("result");
+    w.Int(m->getMatchOverType());
+    w.Key("playing");
+    w.Bool(m->isOnPlayGame());
+    w.Key("rank");
+    rank(w, m->getPlayerTier(), m->getPlayerSubLevel(), m->getRandAchieveStarNum());
+    w.Key("opponentRank");
+    rank(w, m->getAITier(), m->getAISubLevel(), m->getAIStarExNum());
+    w.Key("view");
+    if (view) {
+        w.StartObject();
+        w.Key("searching");
+        w.Bool(view->isSearching());
+        w.Key("revealed");
+        w.Bool(view->isRevealed());
+        w.Key("searchSeconds");
+        w.Double(static_cast<double>(view->getSearchSeconds()));
+        w.Key("skin");
+        w.Int(view->getOpponentSkin());
+        w.Key("flag");
+        text(w, view->getOpponentFlag());
+        w.EndObject();
+    } else {
+        w.Null();
+    }
+    w.Key("play");
+    if (play) {
+        w.StartObject();
+        w.Key("decided");
+        w.Bool(play->isDecided());
+        w.Key("resultAsked");
+        w.Int(play->getResultAsked());
+        w.Key("flag");
+        text(w, play->getOpponentFlag());
+        w.Key("status");
+        text(w, play->getStatusPicture());
+        w.Key("markers");
+        w.Int(play->getMarkerCount(0));
+        w.Key("sureDialog");
+        w.Bool(play->isSureDialogShown());
+        w.EndObject();
+    } else {
+        w.Null();
+    }
+    w.EndObject();
+}
+
 }  // namespace
 
 std::string buildStateLine(const StateInputs& in) {
@@ -185,6 +268,8 @@ std::string buildStateLine(const StateInputs& in) {
     points(w, model ? model->getPath() : std::vector<qv::Vec2>{});
     w.Key("levelSelect");
     levelSelect(w, front == kLayerChapter ? dynamic_cast<const ChapterLayer*>(screen) : nullptr);
+    w.Key("match");
+    matchState(w, scene);
     w.Key("coins");
     w.Int(ConfigData::getInstance()->getCoinCat());
     w.Key("toasts");

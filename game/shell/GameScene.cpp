@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
+#include "game/match/MatchConfig.h"
 #include "game/platform/CrossSDK.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/BaseFrame.h"
@@ -268,10 +269,16 @@ void GameScene::jumpToAchieveLayer() { transitionView(kLayerAchieve); }
 void GameScene::jumpToMatchView() { transitionView(kLayerMatchView); }
 
 void GameScene::jumpToMatchGame() {
-    // The match mode completes this: MatchConfig names the level, ConfigData::baseEnterGame
-    // loads it and the cell scale is set before the screen is shown, which then gets
-    // resetView(chapter, level) and startProgressTimer() (MatchPlayScreen).
+    MatchConfig* match = MatchConfig::getInstance();
+    const int chapter = match->getLgChapterIndex();
+    const int level = match->getWithinLgChapterLvIndex();
+    ConfigData::getInstance()->baseEnterGame(chapter, level);
+    ScreenFactory::setCellScaleFactor(static_cast<unsigned>(level));
     transitionView(kLayerMatchPlay);
+    if (auto* play = roleOf<MatchPlayScreen>(getScreen(kLayerMatchPlay))) {
+        play->resetView(static_cast<unsigned>(chapter), static_cast<unsigned>(level));
+        play->startProgressTimer();
+    }
     ConfigData::getInstance()->GA_successEnterMatch();
 }
 

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/Ref.h"
+#include "game/match/MatchPlay.h"
+#include "game/match/MatchView.h"
 #include "game/play/GameLayer.h"
 #include "game/screens/OverOneGrade.h"
 #include "game/screens/ChapterLayer.h"
@@ -22,6 +24,8 @@ const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
         {kLayerChapter, &ScreenFactory::make<ChapterLayer>},
         {kLayerSkin, &ScreenFactory::make<SkinView>},
         {kLayerOnline, &ScreenFactory::make<OnlineLayer>},
+        {kLayerMatchView, &ScreenFactory::make<MatchView>},
+        {kLayerMatchPlay, &ScreenFactory::make<MatchPlay>},
     };
     return table;
 }

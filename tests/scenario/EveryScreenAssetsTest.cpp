@@ -17,10 +17,14 @@
 #include "engine/nodes/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
 #include "game/data/MgrChapter.h"
+#include "game/match/MatchConfig.h"
+#include "game/match/MatchPlay.h"
+#include "game/match/MatchView.h"
 #include "game/play/BoardModel.h"
 #include "game/play/GameLayer.h"
 #include "game/screens/Dialog.h"
@@ -251,6 +255,39 @@ TEST_F(EveryScreen, ShowsNoPlaceholder) {
     seconds(0.2);
     dispatcher()->handleTouchEnded(0, qv::Vec2(300.f, 700.f));
     seconds(0.5);
+
+    // The ranked match: the search, the reveal, a level with a hint and the leave dialog, the
+    // opponent ahead and the time running out; then a King against a King on both screens.
+    ConfigData::getInstance()->saveToLocalCoinCat(500, true);
+    game()->jumpToMatchView();
+    seconds(1.0);
+    seconds(4.5);  // revealed
+    seconds(3.0);  // playing
+    ASSERT_EQ(game()->getFrontScreenName(), kLayerMatchPlay);
+    EXPECT_TRUE(press("btn_tip") || press("btn_video"));
+    seconds(1.0);
+    EXPECT_TRUE(press("btn_home"));
+    seconds(0.5);
+    EXPECT_TRUE(press("btn_close"));
+    stroke(2);
+    seconds(62.0);  // the opponent ahead, then the end of the match
+    MatchConfig::getInstance()->restoreRankValue(6, 0, 7);
+    game()->jumpToMatchView();
+    seconds(8.5);
+    auto* view = dynamic_cast<MatchView*>(game()->getScreen(kLayerMatchView));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->getCard(true)->getChildByName("king_layout"));
+    EXPECT_TRUE(view->getCard(false)->getChildByName("king_layout"));
+    auto* match = dynamic_cast<MatchPlay*>(game()->getScreen(kLayerMatchPlay));
+    ASSERT_TRUE(match);
+    ASSERT_EQ(game()->getFrontScreenName(), kLayerMatchPlay);
+    for (const char* king : {"king_layout_my", "king_layout_op"}) {
+        qv::Node* badge = match->findWidget(king);
+        ASSERT_TRUE(badge) << king;
+        EXPECT_FLOAT_EQ(badge->getScale(), 0.7f);
+    }
+    for (const char* hidden : {"star_m_0", "star_a_0", "rank_n_0", "rank_n_1"})
+        EXPECT_FALSE(match->findWidget(hidden)->isVisible()) << hidden;
 
     EXPECT_EQ(qv::missing::names(), std::vector<std::string>{});
 }

@@ -177,8 +177,8 @@ TEST_F(MainMenu, TheMatchEntryShowsItsStateAndTapsItsTip) {
         const std::vector<std::string> tips = toasts();
         if (*c.tip) EXPECT_EQ(tips, (std::vector<std::string>{c.tip}));
         else EXPECT_TRUE(tips.empty());
-        // Matchmaking is not built yet: the jump is asked for, logged, and the menu stays.
-        EXPECT_EQ(front(), kLayerMain);
+        // Only the open entry with a network opens matchmaking; every other tap leaves the menu.
+        EXPECT_EQ(front(), c.jumps ? kLayerMatchView : kLayerMain);
         seconds(0.3);
         EXPECT_TRUE(menu()->getMatchEntry()->isTouchEnabled());
         EXPECT_FLOAT_EQ(menu()->getMatchEntry()->getScaleX(), Utils::getInstance()->getBoxScale());
@@ -227,10 +227,10 @@ TEST_F(ScenarioTest, TheMenuThroughTheRunner) {
     ScenarioRun open = run("wait 3\npress match_entry\nwait 0.3\nstate\n",
                            options({kReturning, "pass_levels=6", "coin_cat_num=60"}));
     ASSERT_EQ(open.code, 0) << open.err;
-    EXPECT_EQ(open.state(0)["screen"].GetInt(), kLayerMain);
+    EXPECT_EQ(open.state(0)["screen"].GetInt(), kLayerMatchView);
     EXPECT_EQ(open.state(0)["toasts"].Size(), 0u);
     EXPECT_TRUE(open.logHas("MainLayer: jump to matchmaking"));
-    EXPECT_TRUE(open.logHas("Error: GameScene::transitionView wrong"));
+    EXPECT_FALSE(open.logHas("Error: GameScene::transitionView wrong"));
 }
 
 }  // namespace

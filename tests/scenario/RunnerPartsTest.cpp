@@ -57,6 +57,17 @@ TEST(RunnerScript, ReadsEveryCommandAndSkipsComments) {
     EXPECT_EQ(cmds[17].word, "evalue_chapter_3=1-3,");
 }
 
+TEST(RunnerScript, ReadsTheMatchCommands) {
+    std::vector<Command> cmds;
+    std::string error;
+    ASSERT_TRUE(runner::parseScript("match\nsolve\nsolve 4\n", "s.txt", cmds, error)) << error;
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].kind, Command::Kind::Match);
+    EXPECT_EQ(cmds[1].kind, Command::Kind::Solve);
+    EXPECT_TRUE(cmds[1].numbers.empty());
+    EXPECT_EQ(cmds[2].numbers, (std::vector<double>{4}));
+}
+
 TEST(RunnerScript, MalformedLinesAreNamed) {
     const char* bad[] = {
         "wait",            "wait -1",          "wait 1e9",        "wait nan",        "wait 2 3",
@@ -67,6 +78,7 @@ TEST(RunnerScript, MalformedLinesAreNamed) {
         "state now",       "shot",             "shot ../x",       "shot a/b",        "shot .hidden",
         "jump 1 2",        "select",           "select 0",        "select 1.5",      "select 1 2",
         "store",           "store coin_cat_num", "store no_such_key=1", "store a=1 b=2",
+        "match 1",         "solve 0",          "solve 1.5",       "solve 2 3",       "solve x",
     };
     for (const char* line : bad) {
         std::vector<Command> cmds;
