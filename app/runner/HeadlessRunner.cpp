@@ -20,6 +20,7 @@
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
+#include "game/match/MatchConfig.h"
 #include "game/platform/NativeCallbacks.h"
 #include "game/play/BoardModel.h"
 #include "game/shell/AppDelegate.h"
@@ -299,6 +300,10 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
         case K::Select:
             if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToLevelLayer(static_cast<int>(n[0]));
             break;
+        case K::MatchOver: finishMatch(static_cast<int>(n[0])); break;
+        case K::Achieve:
+            if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToAchieveLayer();
+            break;
         case K::Key:
             dispatcher()->handleKeyPressed(qv::KeyCode::Back);
             dispatcher()->handleKeyReleased(qv::KeyCode::Back);
@@ -315,6 +320,9 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
             // such as ad readiness, starts over).
             ConfigData::destroyInstance();
             ConfigData::getInstance();
+            // The match mode's rank and records are part of the record too.
+            MatchConfig::destroyInstance();
+            MatchConfig::getInstance();
             break;
         }
         case K::State: writeState(); break;
@@ -349,6 +357,18 @@ bool HeadlessRunner::press(const Command& c, const std::string& name) {
     touchDown(centre);
     touchUp(centre);
     return true;
+}
+
+void HeadlessRunner::finishMatch(int result) {
+    MatchConfig* match = MatchConfig::getInstance();
+    match->loadNessaryInfo();
+    match->getAIRankIcoRes();
+    match->getAIStarNum();
+    match->getAIFlagRes(false);
+    match->getAISkinUseIndex();
+    match->loadEnterGameInfo();
+    match->setOverMatch(result);
+    if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMatchOver();
 }
 
 HeadlessRunner::CellLookup HeadlessRunner::cellPoint(int column, int row, qv::Vec2& out) const {

@@ -10,6 +10,9 @@
 //   press NAME                  click the front-most visible, touchable widget named NAME
 //   play C L                    open level L of chapter C as the level select would
 //   select C                    open the level select on chapter C
+//   matchover R                 finish a ranked match with result R (0 the player won, 1 the
+//                               opponent) against a freshly drawn opponent and show its result
+//   achieve                     open the rank achievements
 //   key back                    the back key
 //   host ...                    a host answer or a host setting (see kHostUsage)
 //   store KEY=VALUE             writes a store key as --set does and reads the player's record
@@ -27,7 +30,7 @@
 namespace runner {
 
 struct Command {
-    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Cell, Stroke, Press, Play, Select, Key, Host, Store, State, Shot };
+    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Cell, Stroke, Press, Play, Select, MatchOver, Achieve, Key, Host, Store, State, Shot };
     Kind kind = Kind::State;
     int line = 0;
     std::vector<double> numbers;  // the numeric arguments, in order

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/Ref.h"
+#include "game/match/AchieveView.h"
+#include "game/match/MatchOver.h"
 #include "game/play/GameLayer.h"
 #include "game/screens/OverOneGrade.h"
 #include "game/screens/ChapterLayer.h"
@@ -16,6 +18,8 @@ const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
         {kLayerGame, &ScreenFactory::make<GameLayer>},
         {kLayerOverOne, &ScreenFactory::make<OverOneGrade>},
         {kLayerChapter, &ScreenFactory::make<ChapterLayer>},
+        {kLayerAchieve, &ScreenFactory::make<AchieveView>},
+        {kLayerMatchOver, &ScreenFactory::make<MatchOver>},
     };
     return table;
 }
