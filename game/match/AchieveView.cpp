@@ -358,8 +358,8 @@ void AchieveView::showRewardLayer(const int& coins, const int& tips, std::vector
         std::vector<qv::Vec2> offsets;  // from the group's centre
     };
     std::vector<Group> groups = {
-        {coins >= 1, {"sp_01", "sp_04", "atlas_01"}, {{0.f, 30.f}, {-30.f, -60.f}, {22.f, -60.f}}},
-        {tips >= 1, {"sp_06", "sp_07", "atlas_02"}, {{0.f, 30.f}, {-30.f, -60.f}, {22.f, -60.f}}},
+        {coins >= 1, {"sp_01", "sp_04", "atlas_01"}, {{0.f, 30.f}, {-45.f, -60.f}, {20.f, -60.f}}},
+        {tips >= 1, {"sp_06", "sp_07", "atlas_02"}, {{0.f, 30.f}, {-45.f, -60.f}, {20.f, -60.f}}},
         {!skins.empty(), {"ico_01", "ico_02", "panel_0"}, {{0.f, 30.f}, {0.f, -60.f}, {0.f, 30.f}}},
     };
     if (auto* n = dynamic_cast<qv::ui::TextAtlas*>(at("atlas_01"))) n->setString(std::to_string(coins));
