@@ -12,6 +12,7 @@
 
 #include "ScenarioFixture.h"
 #include "app/runner/GameSession.h"
+#include "app/runner/Script.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -46,6 +47,20 @@ int count(const ScenarioRun& r, const std::string& id) {
 }
 
 // ---- through the runner
+
+TEST(MatchOverCommands, TheRunnerReadsMatchoverAndAchieve) {
+    std::vector<runner::Command> cmds;
+    std::string error;
+    ASSERT_TRUE(runner::parseScript("matchover 0\nmatchover 1\nachieve\n", "s.txt", cmds, error)) << error;
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].kind, runner::Command::Kind::MatchOver);
+    EXPECT_EQ(cmds[1].numbers, (std::vector<double>{1}));
+    EXPECT_EQ(cmds[2].kind, runner::Command::Kind::Achieve);
+    for (const char* bad : {"matchover", "matchover 2", "matchover -1", "matchover 0.5", "matchover 0 1", "achieve 1"}) {
+        EXPECT_FALSE(runner::parseScript(std::string("state\n") + bad + "\n", "s.txt", cmds, error)) << bad;
+        EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << bad << " -> " << error;
+    }
+}
 
 class MatchOverScript : public ScenarioTest {};
 
