@@ -131,6 +131,7 @@ protected:
         std::vector<std::string> errors;
         // The match screen of this build is a stand-in that only notes it was shown.
         ScreenFactory::setOverride(kLayerMatchPlay, [] { return ScreenFactory::make<BaseFrame>(); });
+        ScreenFactory::setOverride(kLayerMatchView, [] { return ScreenFactory::make<BaseFrame>(); });
         ASSERT_TRUE(session_.prepare(options(std::move(sets)), true, errors)) << (errors.empty() ? "" : errors[0]);
         session_.start();
         startMicros_ = session_.clock()->nowMicros();
@@ -310,6 +311,42 @@ TEST_F(MatchOverLive, KeepingTheRankAlsoKeepsItsMatchTerms) {
     const int coins = ConfigData::getInstance()->getCoinCat();
     game()->onADSccussCallFunc(7, 3, 1);
     EXPECT_EQ(ConfigData::getInstance()->getCoinCat(), coins);
+}
+
+TEST_F(MatchOverLive, LeavingTheScreenCancelsAPendingAnswer) {
+    start({"active_match=true", "coin_cat_num=1000"});
+    finish(0, {0.9, 0.5});
+    MatchOver* screen = result();
+    ASSERT_TRUE(screen);
+    seconds(1.0);
+    tap(screen->getButton(MatchOver::kBtnAgain));
+    const int coins = ConfigData::getInstance()->getCoinCat();
+    seconds(1.0);
+    game()->jumpToAchieveLayer();
+    seconds(6.0);
+    EXPECT_EQ(game()->getFrontScreenName(), kLayerAchieve);
+    EXPECT_EQ(ConfigData::getInstance()->getCoinCat(), coins);
+    EXPECT_FALSE(screen->getSendDialog()->isVisible());
+}
+
+TEST_F(MatchOverLive, TheNextMatchWantsTheEntryCostAndOpensMatchmaking) {
+    start({"active_match=true", "coin_cat_num=0"});
+    finish(1, {});
+    seconds(1.0);
+    MatchOver* screen = result();
+    ASSERT_TRUE(screen);
+    tap(screen->getButton(MatchOver::kBtnRestart));
+    EXPECT_EQ(screen->getLastTip(), "猫币不足!");
+    EXPECT_EQ(game()->getFrontScreenName(), kLayerMatchOver);
+    tap(screen->getButton(MatchOver::kBtnAgain));
+    EXPECT_EQ(screen->getLastTip(), "猫币不足!");
+    EXPECT_FALSE(screen->getSendDialog() && screen->getSendDialog()->isVisible());
+    ConfigData::getInstance()->saveToLocalCoinCat(match()->getMatchCostCoin(), false);
+    seconds(0.6);
+    tap(screen->getButton(MatchOver::kBtnRestart));
+    EXPECT_EQ(game()->getFrontScreenName(), kLayerMatchView);
+    // Nothing is paid here: matchmaking takes the cost when it starts the match.
+    EXPECT_EQ(ConfigData::getInstance()->getCoinCat(), match()->getMatchCostCoin());
 }
 
 // ---- achievements
