@@ -20,6 +20,7 @@
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
+#include "game/match/MatchConfig.h"
 #include "game/platform/NativeCallbacks.h"
 #include "game/play/BoardModel.h"
 #include "game/shell/AppDelegate.h"
@@ -326,6 +327,10 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
             // this opens it as it is.
             if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMatchView();
             break;
+        case K::MatchOver: finishMatch(static_cast<int>(n[0])); break;
+        case K::Achieve:
+            if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToAchieveLayer();
+            break;
         case K::Key:
             dispatcher()->handleKeyPressed(qv::KeyCode::Back);
             dispatcher()->handleKeyReleased(qv::KeyCode::Back);
@@ -342,6 +347,9 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
             // such as ad readiness, starts over).
             ConfigData::destroyInstance();
             ConfigData::getInstance();
+            // The match mode's rank and records are part of the record too.
+            MatchConfig::destroyInstance();
+            MatchConfig::getInstance();
             break;
         }
         case K::State: writeState(); break;
@@ -376,6 +384,18 @@ bool HeadlessRunner::press(const Command& c, const std::string& name) {
     touchDown(centre);
     touchUp(centre);
     return true;
+}
+
+void HeadlessRunner::finishMatch(int result) {
+    MatchConfig* match = MatchConfig::getInstance();
+    match->loadNessaryInfo();
+    match->getAIRankIcoRes();
+    match->getAIStarNum();
+    match->getAIFlagRes(false);
+    match->getAISkinUseIndex();
+    match->loadEnterGameInfo();
+    match->setOverMatch(result);
+    if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMatchOver();
 }
 
 HeadlessRunner::CellLookup HeadlessRunner::cellPoint(int column, int row, qv::Vec2& out) const {

@@ -62,6 +62,9 @@ private:
     void touchUp(const qv::Vec2& p);
     void host(const Command& c);
     bool press(const Command& c, const std::string& name);
+    // A ranked match as matchmaking and match play would leave it when it ends with `result`:
+    // its levels drawn, an opponent drawn, the result set; then the result screen.
+    void finishMatch(int result);
     enum class CellLookup { Found, NoBoard, OffBoard };
     // The world point of a cell of the front screen's board.
     CellLookup cellPoint(int column, int row, qv::Vec2& out) const;

@@ -9,7 +9,7 @@
 
 namespace runner {
 
-const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, select, match, solve, key, host, store, state, shot";
+const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, select, match, solve, matchover, achieve, key, host, store, state, shot";
 
 const char* const kHostUsage =
     "host video RECEIVER KIND RESULT | host inter KIND RESULT | host videoready A B 0|1 | "
@@ -144,6 +144,13 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         } else if (verb == "match") {
             c.kind = Command::Kind::Match;
             if (argc != 0) return fail("match takes no arguments");
+        } else if (verb == "matchover") {
+            c.kind = Command::Kind::MatchOver;
+            if (argc != 1 || !numbers(1, 1, true) || (c.numbers[0] != 0 && c.numbers[0] != 1))
+                return fail("matchover wants the result: 0 the player won, 1 the opponent won");
+        } else if (verb == "achieve") {
+            c.kind = Command::Kind::Achieve;
+            if (argc != 0) return fail("achieve takes no arguments");
         } else if (verb == "key") {
             c.kind = Command::Kind::Key;
             if (argc != 1 || w[1] != "back") return fail("key knows only: key back");

@@ -13,6 +13,9 @@
 //   match                       open matchmaking as the main menu's match entry would
 //   solve [N]                   one stroke through the first N cells (all when left out) of the
 //                               front board's own solution
+//   matchover R                 finish a ranked match with result R (0 the player won, 1 the
+//                               opponent) against a freshly drawn opponent and show its result
+//   achieve                     open the rank achievements
 //   key back                    the back key
 //   host ...                    a host answer or a host setting (see kHostUsage)
 //   store KEY=VALUE             writes a store key as --set does and reads the player's record
@@ -30,7 +33,7 @@
 namespace runner {
 
 struct Command {
-    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Cell, Stroke, Press, Play, Select, Match, Solve, Key, Host, Store, State, Shot };
+    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Cell, Stroke, Press, Play, Select, Match, Solve, MatchOver, Achieve, Key, Host, Store, State, Shot };
     Kind kind = Kind::State;
     int line = 0;
     std::vector<double> numbers;  // the numeric arguments, in order

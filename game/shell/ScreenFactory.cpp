@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "game/match/MatchPlay.h"
 #include "game/match/MatchView.h"
+#include "game/match/AchieveView.h"
+#include "game/match/MatchOver.h"
 #include "game/play/GameLayer.h"
 #include "game/screens/OverOneGrade.h"
 #include "game/screens/ChapterLayer.h"
@@ -26,6 +28,8 @@ const std::map<RegisterLayerName, ScreenFactory::Maker>& builtScreens() {
         {kLayerOnline, &ScreenFactory::make<OnlineLayer>},
         {kLayerMatchView, &ScreenFactory::make<MatchView>},
         {kLayerMatchPlay, &ScreenFactory::make<MatchPlay>},
+        {kLayerAchieve, &ScreenFactory::make<AchieveView>},
+        {kLayerMatchOver, &ScreenFactory::make<MatchOver>},
     };
     return table;
 }

@@ -25,6 +25,9 @@
 #include "game/match/MatchConfig.h"
 #include "game/match/MatchPlay.h"
 #include "game/match/MatchView.h"
+#include "game/match/AchieveView.h"
+#include "game/match/MatchConfig.h"
+#include "game/match/MatchOver.h"
 #include "game/play/BoardModel.h"
 #include "game/play/GameLayer.h"
 #include "game/screens/Dialog.h"
@@ -326,6 +329,45 @@ TEST_F(EveryMenuScreen, ShowsNoPlaceholder) {
     ASSERT_TRUE(gallery && gallery->getPage(0) && gallery->getPage(0)->getCell(44));
     tapNode(gallery->getPage(0)->getCell(44)->getButton());  // a locked cell: the tip dialog
     seconds(0.5);
+    // The match result: a win with both invitations, a loss with the keep-rank video, a King;
+    // then the achievements with their reward dialog.
+    data->saveToLocalCoinCat(5000, true);
+    MatchConfig* match = MatchConfig::getInstance();
+    const auto finish = [&](int outcome) {
+        match->loadNessaryInfo();
+        match->getAIRankIcoRes();
+        match->getAIStarNum();
+        match->loadEnterGameInfo();
+        match->setOverMatch(outcome);
+        game()->jumpToMatchOver();
+        seconds(1.0);
+    };
+    finish(0);
+    auto* over = dynamic_cast<MatchOver*>(game()->getScreen(kLayerMatchOver));
+    ASSERT_TRUE(over);
+    over->loadAndShowStart();
+    seconds(0.5);
+    EXPECT_TRUE(press("btn_cancel"));
+    over->sendChallengeAI();
+    seconds(0.5);
+    EXPECT_TRUE(press("btn_refuse"));
+    match->restoreRankValue(3, 0, 0);
+    finish(1);
+    EXPECT_TRUE(press("btn_db_1"));
+    seconds(3.5);  // the video, then the rank kept
+    match->restoreRankValue(6, 0, 3);
+    finish(0);
+    match->saveActiveMode(true);
+    game()->jumpToAchieveLayer();
+    seconds(0.5);
+    auto* achieve = dynamic_cast<AchieveView*>(game()->getScreen(kLayerAchieve));
+    ASSERT_TRUE(achieve);
+    achieve->getRewardByRankLv(5);
+    achieve->loadCatSkinIndex({7});  // every skin is owned by now: show one all the same
+    seconds(2.0);
+    EXPECT_TRUE(press("btn_sure"));
+    seconds(0.5);
+
     EXPECT_EQ(qv::missing::names(), std::vector<std::string>{});
 }
 

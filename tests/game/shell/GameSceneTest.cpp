@@ -100,6 +100,8 @@ TEST_F(GameSceneTest, OnlineWidgetShowsOverTheMainMenuOnly) {
 
 TEST_F(GameSceneTest, MissingScreenLogsAndChangesNothing) {
     fake<FakeScreen>(kLayerMain, "main");
+    // Every id names a built screen now: one whose making fails stands for a missing one.
+    ScreenFactory::setOverride(kLayerAchieve, []() -> BaseFrame* { return nullptr; });
     gs = startScene();
     gs->transitionView(kLayerMain);
     journal.clear();
