@@ -164,9 +164,10 @@ int HeadlessRunner::runScript(const std::string& text, const std::string& name) 
     session_->start();
 
     const int code = execute(commands, name);
-    if (options_.peakRss) reportPeakMemory();
     session_.reset();
     removeTemporaryDataDir();
+    // Read last: closing the session (store flush, teardown) can still raise the high-water mark.
+    if (options_.peakRss) reportPeakMemory();
     return code;
 }
 
