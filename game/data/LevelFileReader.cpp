@@ -46,15 +46,13 @@ void readLevel(const rapidjson::Value& value, int key, Content& out) {
     }
 }
 
-// Where text after the root value starts, or npos. A second pass without building values: the
-// parse above stops at the end of the root and cannot tell.
-size_t trailingTextOffset(std::string_view text) {
-    rapidjson::MemoryStream bytes(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
-    rapidjson::BaseReaderHandler<> ignore;
-    rapidjson::Reader reader;
-    const rapidjson::ParseResult r = reader.Parse<rapidjson::kParseIterativeFlag>(in, ignore);
-    return r.Code() == rapidjson::kParseErrorDocumentRootNotSingular ? r.Offset() : std::string_view::npos;
+// Where text after the root value starts, or npos, given where the parse of the root stopped.
+// As a parse to the end would find it: past whitespace, at the first byte that is not NUL (a NUL
+// ends the text for the parser).
+size_t trailingTextOffset(std::string_view text, size_t rootEnd) {
+    size_t at = rootEnd;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
+    return at < text.size() && text[at] != '\0' ? at : std::string_view::npos;
 }
 
 }  // namespace
@@ -79,7 +77,7 @@ Content parse(std::string_view text) {
         return out;
     }
     out.readable = true;
-    if (const size_t at = trailingTextOffset(text); at != std::string_view::npos)
+    if (const size_t at = trailingTextOffset(text, in.Tell()); at != std::string_view::npos)
         out.notes.push_back({Finding::TrailingText, 0, -1, "at offset " + std::to_string(at)});
     const int count = static_cast<int>(doc.MemberCount());
     out.levels.assign(static_cast<size_t>(count), {});
