@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,9 @@ struct Fixture {
         for (int f = 1;; ++f) {
             std::ifstream in(assets / "config" / ("Level" + std::to_string(f) + ".json"), std::ios::binary);
             if (!in) break;
-            bytes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::ostringstream text;
+            text << in.rdbuf();
+            bytes.push_back(text.str());
             rapidjson::Document doc;
             doc.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag>(bytes.back().data(),
                                                                                             bytes.back().size());
