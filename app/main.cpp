@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/desktop/QuietAudioLibrary.h"
+#include "app/desktop/SdlBackend.h"
 #include "app/runner/GameSession.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/Options.h"
@@ -13,14 +14,15 @@
 #include "game/shell/AppDelegate.h"
 #include "game/shell/GameScene.h"
 
-#ifdef QV_HAVE_SDL_BACKEND
-#include "engine/backend/sdl/DesktopWindow.h"
-#endif
-
 namespace {
 
 int runWindowed(const runner::AppOptions& options) {
-#ifdef QV_HAVE_SDL_BACKEND
+    std::string error;
+    const qv::sdlmodule::Api* sdl = frontend::sdlBackend(error);
+    if (!sdl) {
+        std::cerr << "quorvel: " << error << "; use --headless --script FILE\n";
+        return 1;
+    }
     qv::log::setQuiet(options.quiet);
     runner::GameSession session;
     std::vector<std::string> errors;
@@ -49,22 +51,11 @@ int runWindowed(const runner::AppOptions& options) {
     };
     // The window opens the audio output; what the sound library says of it is noise too.
     if (options.quiet) frontend::quietAudioLibrary();
-    qv::sdl::DesktopWindow desktop;
-    if (!desktop.open(window)) {
-        std::cerr << "quorvel: " << (desktop.error().empty() ? "no window could be opened" : desktop.error())
-                  << "; try --headless --script scripts/demo.txt\n";
+    if (!sdl->runWindow(window, [&session] { session.start(); }, [&session] { session.close(); }, error)) {
+        std::cerr << "quorvel: " << error << "; try --headless --script scripts/demo.txt\n";
         return 1;
     }
-    session.start();
-    desktop.run();
-    session.close();
-    desktop.close();
     return 0;
-#else
-    (void)options;
-    std::cerr << "quorvel: this build has no window; use --headless --script FILE\n";
-    return 1;
-#endif
 }
 
 }  // namespace

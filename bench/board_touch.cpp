@@ -1,9 +1,14 @@
 // Cost of one touch-moved event on a 12 x 12 board whose cat is 100 cells long: the event visits
-// every cell's touch area, and a step or cut also walks the path.
+// every cell's touch area, and a step or cut also walks the path. The last benchmarks take the
+// touch the way the game receives it: through the event dispatcher of the running play screen.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "bench/support/PlayScreenBench.h"
+#include "game/data/LevelFileReader.h"
 #include "game/play/BoardModel.h"
 
 namespace {
@@ -64,6 +69,49 @@ void BM_TouchMovedStepAndCut(benchmark::State& state) {
     if (d.model.getPath().size() != kPathCells) state.SkipWithError("path changed");
 }
 BENCHMARK(BM_TouchMovedStepAndCut);
+
+// The largest board the game plays (7 x 9), one stroke row by row.
+std::string fullBoardLevelFile() {
+    const int columns = LevelFileReader::kMaxColumns, rows = LevelFileReader::kMaxRows;
+    std::ostringstream out;
+    out << "{\"1\":[";
+    for (int y = 0; y < rows; ++y)
+        for (int i = 0; i < columns; ++i)
+            out << (y || i ? "," : "") << "[" << (y % 2 == 0 ? i : columns - 1 - i) << "," << y << "]";
+    out << "]}";
+    return out.str();
+}
+
+// One touch-moved event through the dispatcher of the play screen, a cell on or back along the
+// solution (no frame runs between them): what a finger costs before the frame does.
+void BM_DispatchedTouchStepOrCut(benchmark::State& state) {
+    qvbench::PlayScreenSetup setup;
+    setup.levelFile = fullBoardLevelFile();
+    setup.drawnShare = 0.5f;
+    qvbench::PlayScreenBench p(setup);
+    if (!p.ready()) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    for (auto _ : state) p.moveFinger();
+    if (!p.ready()) state.SkipWithError("the level ended");
+}
+BENCHMARK(BM_DispatchedTouchStepOrCut)->Unit(benchmark::kMicrosecond);
+
+// The finger held still on the head: the dispatcher finds the board's listener, nothing changes.
+void BM_DispatchedTouchOnHead(benchmark::State& state) {
+    qvbench::PlayScreenSetup setup;
+    setup.levelFile = fullBoardLevelFile();
+    setup.drawnShare = 0.5f;
+    qvbench::PlayScreenBench p(setup);
+    if (!p.ready()) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    for (auto _ : state) p.holdFinger();
+    if (!p.ready()) state.SkipWithError("the level ended");
+}
+BENCHMARK(BM_DispatchedTouchOnHead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

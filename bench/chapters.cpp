@@ -1,15 +1,15 @@
-// Start-up of the level index over six level files of 150 levels each, against a bare RapidJSON
-// parse of the same bytes in the same run. The index does more (file look-ups, reads, typed
-// checks, point lists, chapters), and should stay within 1.5x of the parse.
+// Start-up of the level index over the shipped level files (assets/config/Level*.json), against
+// a bare iterative RapidJSON parse of the same bytes in the same run (iterative parsing is the
+// rule for files from outside). The index does more (file look-ups, reads, typed checks, point
+// lists, chapters), and should stay within 1.2x of that parse.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,51 +19,26 @@
 
 namespace {
 
-constexpr int kFiles = 6;
-constexpr int kLevelsPerFile = 150;
-
-// A board of w x h cells walked row by row, turning at the ends: one valid stroke.
-std::string snakeLevel(int w, int h) {
-    std::string s = "[";
-    bool first = true;
-    for (int y = 0; y < h; ++y) {
-        for (int i = 0; i < w; ++i) {
-            const int x = (y % 2 == 0) ? i : w - 1 - i;
-            s += first ? "[" : ",[";
-            first = false;
-            s += std::to_string(x) + "," + std::to_string(y) + "]";
-        }
-    }
-    return s + "]";
-}
-
+// The shipped files, read once; the index reads them itself through the file search.
 struct Fixture {
-    std::filesystem::path root;
+    std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
     std::vector<std::string> bytes;
+    int levels = 0;
 
     Fixture() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qv_bench_chapters_XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        root = tmpl;
-        std::filesystem::create_directories(root / "config");
-        for (int f = 1; f <= kFiles; ++f) {
-            std::string text = "{";
-            for (int k = 1; k <= kLevelsPerFile; ++k) {
-                // Boards from 3 x 3 up to 7 x 9, as the shipped levels range.
-                const int w = 3 + (k + f) % 5;
-                const int h = 3 + (k * 7 + f) % 7;
-                text += (k > 1 ? ",\"" : "\"") + std::to_string(k) + "\":" + snakeLevel(w, h);
-            }
-            text += "}";
-            std::ofstream(root / "config" / ("Level" + std::to_string(f) + ".json"), std::ios::binary) << text;
-            bytes.push_back(std::move(text));
+        for (int f = 1;; ++f) {
+            std::ifstream in(assets / "config" / ("Level" + std::to_string(f) + ".json"), std::ios::binary);
+            if (!in) break;
+            std::ostringstream text;
+            text << in.rdbuf();
+            bytes.push_back(text.str());
+            rapidjson::Document doc;
+            doc.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag>(bytes.back().data(),
+                                                                                            bytes.back().size());
+            if (doc.IsObject()) levels += static_cast<int>(doc.MemberCount());
         }
-        qv::FileUtils::getInstance().setSearchPaths({root.string()});
-        qv::FileUtils::getInstance().setWritablePath((root / "writable").string());
-    }
-    ~Fixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        qv::FileUtils::getInstance().setSearchPaths({assets.string()});
+        qv::FileUtils::getInstance().setWritablePath((std::filesystem::temp_directory_path() / "qv_bench_chapters").string());
     }
 };
 
@@ -79,7 +54,8 @@ void BM_MgrChapterStartup(benchmark::State& state) {
         MgrChapter* m = MgrChapter::getInstance();
         benchmark::DoNotOptimize(m->getSumLGChapters());
     }
-    if (MgrChapter::getInstance()->getSumLevels() != kFiles * kLevelsPerFile) state.SkipWithError("levels missing");
+    if (fixture().bytes.empty() || MgrChapter::getInstance()->getSumLevels() != fixture().levels)
+        state.SkipWithError("levels missing");
     MgrChapter::destroyInstance();
 }
 BENCHMARK(BM_MgrChapterStartup)->Unit(benchmark::kMicrosecond);
@@ -133,9 +109,9 @@ int main(int argc, char** argv) {
     const auto b = reporter.times.find("BM_BareParse");
     const auto c = reporter.times.find("BM_BareParseIterative");
     if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-        std::printf("start-up / bare parse: %.2fx (target at most 1.5x)\n", a->second / b->second);
+        std::printf("start-up / bare parse: %.2fx\n", a->second / b->second);
     if (a != reporter.times.end() && c != reporter.times.end() && c->second > 0)
-        std::printf("start-up / bare iterative parse: %.2fx\n", a->second / c->second);
+        std::printf("start-up / bare iterative parse: %.2fx (target at most 1.2x)\n", a->second / c->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,12 +1,18 @@
 // The level solver over every shipped level, against a plain depth-first search on the same
-// boards. The plain search has a node cap per level so the run stays short; when it hits the
-// cap its time is a lower bound, and so is the speed-up reported against it.
+// boards. The hardest tenth is the tenth on which the plain search itself takes longest; both
+// searches settle each level the way the tools do (a count up to 2), with no cap, and the
+// speed-up is reported per level (the thinnest) as well as over the whole tenth.
+//
+// A full count is out of reach for the plain search: on 175 of the 900 shipped levels it does
+// not finish within 2e8 moves.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <utility>
 
 #include "tools/levels/Board.h"
 #include "tools/levels/Generator.h"
@@ -17,7 +23,24 @@ using namespace qv::levels;
 
 namespace {
 
-constexpr uint64_t kPlainCap = 1000000;
+constexpr uint64_t kPlainCap = 1000000;  // for the 12 x 12 board only
+constexpr uint64_t kNoCap = std::numeric_limits<uint64_t>::max();
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds per run of fn, repeated until 20 ms have passed (at least once).
+template <typename Fn>
+double secondsPerRun(Fn&& fn) {
+    int runs = 0;
+    const auto t0 = Clock::now();
+    double elapsed = 0;
+    do {
+        fn();
+        ++runs;
+        elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    } while (elapsed < 0.02);
+    return elapsed / runs;
+}
 
 std::string configDir() {
     if (const char* dir = std::getenv("QV_LEVELS_DIR")) return dir;
@@ -44,15 +67,18 @@ const std::vector<Rated>& shipped() {
     return all;
 }
 
-// The tenth of the shipped levels with the highest hardness.
+// The tenth of the shipped levels on which the plain search takes longest (timed once, up front).
 const std::vector<const Board*>& hardestDecile() {
     static const std::vector<const Board*> top = [] {
-        std::vector<const Rated*> sorted;
-        for (const auto& r : shipped()) sorted.push_back(&r);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Rated* a, const Rated* b) { return a->hardness > b->hardness; });
+        std::vector<std::pair<double, const Board*>> timed;
+        for (const auto& r : shipped()) {
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(countSolutionsPlain(r.board, 2, kNoCap).solutions);
+            timed.emplace_back(std::chrono::duration<double>(Clock::now() - t0).count(), &r.board);
+        }
+        std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         std::vector<const Board*> out;
-        for (size_t i = 0; i < sorted.size() / 10; ++i) out.push_back(&sorted[i]->board);
+        for (size_t i = 0; i < timed.size() / 10; ++i) out.push_back(timed[i].second);
         return out;
     }();
     return top;
@@ -85,6 +111,7 @@ void SolverAllShipped(benchmark::State& state) {
 BENCHMARK(SolverAllShipped)->Unit(benchmark::kMillisecond);
 
 void SolverHardestDecile(benchmark::State& state) {
+    hardestDecile();  // picked before the clock runs
     uint64_t nodes = 0;
     for (auto _ : state) {
         nodes = 0;
@@ -96,39 +123,42 @@ void SolverHardestDecile(benchmark::State& state) {
 BENCHMARK(SolverHardestDecile)->Unit(benchmark::kMillisecond);
 
 void PlainHardestDecile(benchmark::State& state) {
-    uint64_t nodes = 0, capped = 0;
+    uint64_t nodes = 0;
     for (auto _ : state) {
-        nodes = capped = 0;
-        for (const Board* b : hardestDecile()) {
-            const SolveStats s = countSolutionsPlain(*b, 2, kPlainCap);
-            nodes += s.nodes;
-            capped += s.capped;
-        }
+        nodes = 0;
+        for (const Board* b : hardestDecile()) nodes += countSolutionsPlain(*b, 2, kNoCap).nodes;
     }
     state.counters["levels"] = static_cast<double>(hardestDecile().size());
     state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["capped"] = static_cast<double>(capped);
 }
 BENCHMARK(PlainHardestDecile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Both searches on the hardest decile in one run, so the ratio is read off directly.
+// Both searches on each level of the hardest tenth, side by side: the speed-up over the tenth
+// and the thinnest one of a single level (the goal is at least 200x on every level).
 void SpeedupHardestDecile(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    double pruned = 0, plain = 0;
-    uint64_t capped = 0;
+    double pruned = 0, plain = 0, thinnest = std::numeric_limits<double>::infinity(), nodeRatio = 0;
+    uint64_t prunedNodes = 0, plainNodes = 0;
     for (auto _ : state) {
+        pruned = plain = 0;
+        prunedNodes = plainNodes = 0;
+        thinnest = std::numeric_limits<double>::infinity();
         for (const Board* b : hardestDecile()) {
-            const auto t0 = Clock::now();
-            benchmark::DoNotOptimize(countSolutions(*b, 2).solutions);
-            const auto t1 = Clock::now();
-            capped += countSolutionsPlain(*b, 2, kPlainCap).capped;
-            const auto t2 = Clock::now();
-            pruned += std::chrono::duration<double>(t1 - t0).count();
-            plain += std::chrono::duration<double>(t2 - t1).count();
+            SolveStats s, p;
+            const double tPruned = secondsPerRun([&] { s = countSolutions(*b, 2); });
+            const double tPlain = secondsPerRun([&] { p = countSolutionsPlain(*b, 2, kNoCap); });
+            if (s.solutions != p.solutions) state.SkipWithError("the searches disagree");
+            pruned += tPruned;
+            plain += tPlain;
+            prunedNodes += s.nodes;
+            plainNodes += p.nodes;
+            thinnest = std::min(thinnest, tPlain / tPruned);
         }
     }
+    nodeRatio = prunedNodes > 0 ? static_cast<double>(plainNodes) / static_cast<double>(prunedNodes) : 0;
     state.counters["speedup"] = pruned > 0 ? plain / pruned : 0;
-    state.counters["plain_capped"] = static_cast<double>(capped);
+    state.counters["thinnest"] = thinnest;
+    // Moves saved against time saved: their quotient is the cost of a solver move in plain moves.
+    state.counters["node_ratio"] = nodeRatio;
 }
 BENCHMARK(SpeedupHardestDecile)->Unit(benchmark::kMillisecond)->Iterations(1);
 

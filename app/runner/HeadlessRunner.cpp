@@ -29,9 +29,7 @@
 #include "game/shell/ScreenRoles.h"
 #include "host/DesktopHost.h"
 
-#ifdef QV_HAVE_SDL_BACKEND
-#include "engine/backend/sdl/DesktopWindow.h"
-#endif
+#include "app/desktop/SdlBackend.h"
 
 namespace runner {
 
@@ -168,9 +166,10 @@ int HeadlessRunner::runScript(const std::string& text, const std::string& name) 
     session_->start();
 
     const int code = execute(commands, name);
-    if (options_.peakRss) reportPeakMemory();
     session_.reset();
     removeTemporaryDataDir();
+    // Read last: closing the session (store flush, teardown) can still raise the high-water mark.
+    if (options_.peakRss) reportPeakMemory();
     return code;
 }
 
@@ -491,15 +490,17 @@ void HeadlessRunner::writeState() {
 void HeadlessRunner::shot(const std::string& fileName) {
     const std::filesystem::path dir = options_.shotsDir.empty() ? std::filesystem::path(".") : std::filesystem::path(options_.shotsDir);
     const std::string path = (dir / (fileName + ".png")).string();
-#ifdef QV_HAVE_SDL_BACKEND
+    std::string why;
+    const qv::sdlmodule::Api* sdl = frontend::sdlBackend(why);
+    if (!sdl) {
+        err_ << "quorvel: shot: " << why << "; " << path << " is not written\n";
+        return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const qv::Size frame = qv::Director::getInstance()->getFrameSize();
-    if (!qv::sdl::saveScreenshot(path, static_cast<int>(frame.width), static_cast<int>(frame.height)))
+    if (!sdl->saveScreenshot(path, static_cast<int>(frame.width), static_cast<int>(frame.height)))
         err_ << "quorvel: shot: " << path << " could not be written\n";
-#else
-    err_ << "quorvel: shot: this build has no renderer; " << path << " is not written\n";
-#endif
 }
 
 void HeadlessRunner::reportPeakMemory() {

@@ -108,6 +108,10 @@ public:
         if (cell_ <= firstCell_) forward_ = true;
         director_->getEventDispatcher()->handleTouchMoved(1, MapLogicAxisToPixelPoint(path_[static_cast<std::size_t>(cell_)]));
     }
+    // The finger moves onto the cell it is on already.
+    void holdFinger() {
+        director_->getEventDispatcher()->handleTouchMoved(1, MapLogicAxisToPixelPoint(path_[static_cast<std::size_t>(cell_)]));
+    }
     bool ready() const { return play_ && play_->getState() == 1 && path_.size() > 4; }
     GameLayer* play() const { return play_; }
 

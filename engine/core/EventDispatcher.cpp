@@ -1,7 +1,6 @@
 #include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -65,6 +64,7 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
+    ++listenerGeneration_;
     if (dispatching_) pending_.push_back(listener);
     else listeners_.push_back(listener);
 }
@@ -117,6 +117,7 @@ void EventDispatcher::unregister(EventListener* listener) {
     if (listener->type_ == EventListener::Type::TouchOneByOne)
         static_cast<EventListenerTouchOneByOne*>(listener)->claimed_.clear();
     dirty_ = true;
+    ++listenerGeneration_;
 }
 
 void EventDispatcher::flushPending() {
@@ -134,7 +135,10 @@ void EventDispatcher::flushPending() {
         };
         sweep(listeners_);
         sweep(pending_);
+        // The kept orders may name listeners just released.
+        orders_.clear();
     }
+    if (!pending_.empty()) ++listenerGeneration_;
     listeners_.insert(listeners_.end(), pending_.begin(), pending_.end());
     pending_.clear();
 }
@@ -207,7 +211,34 @@ size_t EventDispatcher::listenerCount() const {
     return n;
 }
 
-std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type type, const std::string* name) {
+const std::unordered_map<const Node*, int>& EventDispatcher::drawOrder() {
+    Director* d = Director::peekInstance();
+    const Node* scene = d ? d->getRunningScene() : nullptr;
+    if (drawOrderTree_ != Node::treeGeneration() || drawOrderScene_ != scene) {
+        drawOrder_.clear();
+        int next = 0;
+        if (scene) numberInDrawOrder(scene, drawOrder_, next);
+        drawOrderTree_ = Node::treeGeneration();
+        drawOrderScene_ = scene;
+    }
+    return drawOrder_;
+}
+
+EventDispatcher::ListenerOrder EventDispatcher::sortedListeners(EventListener::Type type, const std::string* name) {
+    CachedOrder& cached = orders_[{static_cast<int>(type), name ? *name : std::string()}];
+    Director* d = Director::peekInstance();
+    const Node* scene = d ? d->getRunningScene() : nullptr;
+    if (!cached.list || cached.listeners != listenerGeneration_ || cached.tree != Node::treeGeneration() ||
+        cached.scene != scene) {
+        cached.list = buildOrder(type, name);
+        cached.listeners = listenerGeneration_;
+        cached.tree = Node::treeGeneration();
+        cached.scene = scene;
+    }
+    return cached.list;
+}
+
+EventDispatcher::ListenerOrder EventDispatcher::buildOrder(EventListener::Type type, const std::string* name) {
     std::vector<EventListener*> front, graph, back;
     for (EventListener* l : listeners_) {
         if (!l->registered_ || l->type_ != type) continue;
@@ -223,13 +254,10 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
     std::sort(front.begin(), front.end(), byPriority);
     std::sort(back.begin(), back.end(), byPriority);
     if (!graph.empty()) {
-        std::unordered_map<const Node*, int> drawOrder;
-        int next = 0;
-        Director* d = Director::peekInstance();
-        if (d && d->getRunningScene()) numberInDrawOrder(d->getRunningScene(), drawOrder, next);
+        const auto& order = drawOrder();
         auto rank = [&](const EventListener* l) {
-            auto it = drawOrder.find(l->node_);
-            return it == drawOrder.end() ? -1 : it->second;
+            auto it = order.find(l->node_);
+            return it == order.end() ? -1 : it->second;
         };
         // Drawn last = in front = asked first.
         std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
@@ -238,21 +266,21 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
             return a->order_ < b->order_;
         });
     }
-    std::vector<EventListener*> out;
-    out.reserve(front.size() + graph.size() + back.size());
-    out.insert(out.end(), front.begin(), front.end());
-    out.insert(out.end(), graph.begin(), graph.end());
-    out.insert(out.end(), back.begin(), back.end());
+    auto out = std::make_shared<std::vector<EventListener*>>();
+    out->reserve(front.size() + graph.size() + back.size());
+    out->insert(out->end(), front.begin(), front.end());
+    out->insert(out->end(), graph.begin(), graph.end());
+    out->insert(out->end(), back.begin(), back.end());
     return out;
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
     const auto code = event.getEventCode();
-    std::vector<EventListener*> list = sortedListeners(EventListener::Type::TouchOneByOne, nullptr);
+    const ListenerOrder list = sortedListeners(EventListener::Type::TouchOneByOne, nullptr);
     for (Touch* touch : event.getTouches()) {
         if (!touch) continue;
         const int id = touch->getId();
-        for (EventListener* base : list) {
+        for (EventListener* base : *list) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(base);
             if (!l->registered_ || !l->enabled_ || l->paused_) continue;
             event.setCurrentTarget(l->node_);
@@ -298,7 +326,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
             break;
         case Event::Type::Keyboard: {
             auto* ke = static_cast<EventKeyboard*>(event);
-            for (EventListener* base : sortedListeners(EventListener::Type::Keyboard, nullptr)) {
+            const ListenerOrder list = sortedListeners(EventListener::Type::Keyboard, nullptr);
+            for (EventListener* base : *list) {
                 auto* l = static_cast<EventListenerKeyboard*>(base);
                 if (!l->registered_ || !l->enabled_ || l->paused_) continue;
                 event->setCurrentTarget(l->node_);
@@ -311,7 +340,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
         }
         case Event::Type::Custom: {
             auto* ce = static_cast<EventCustom*>(event);
-            for (EventListener* base : sortedListeners(EventListener::Type::Custom, &ce->getEventName())) {
+            const ListenerOrder list = sortedListeners(EventListener::Type::Custom, &ce->getEventName());
+            for (EventListener* base : *list) {
                 auto* l = static_cast<EventListenerCustom*>(base);
                 if (!l->registered_ || !l->enabled_ || l->paused_) continue;
                 event->setCurrentTarget(l->node_);

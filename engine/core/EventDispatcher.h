@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -72,7 +74,12 @@ private:
     void addListener(EventListener* listener);
     void handleTouch(EventTouch::EventCode code, int id, const Vec2& worldPoint);
     void dispatchTouchEvent(EventTouch& event);
-    std::vector<EventListener*> sortedListeners(EventListener::Type type, const std::string* name);
+    using ListenerOrder = std::shared_ptr<const std::vector<EventListener*>>;
+    // Kept until the listeners or the node tree change; a dispatch holds its own copy, so a
+    // rebuild from a nested dispatch leaves it intact.
+    ListenerOrder sortedListeners(EventListener::Type type, const std::string* name);
+    ListenerOrder buildOrder(EventListener::Type type, const std::string* name);
+    const std::unordered_map<const Node*, int>& drawOrder();
     void setPausedForTarget(Node* node, bool recursive, bool paused);
     void unregister(EventListener* listener);
     void flushPending();
@@ -80,6 +87,19 @@ private:
     std::vector<EventListener*> listeners_;  // retained
     std::vector<EventListener*> pending_;    // added during a dispatch; retained
     std::map<int, std::shared_ptr<Touch>> touches_;
+    struct CachedOrder {
+        uint64_t listeners = 0;
+        uint64_t tree = 0;
+        const Node* scene = nullptr;
+        ListenerOrder list;
+    };
+    // By listener type and, for custom events, the event name.
+    std::map<std::pair<int, std::string>, CachedOrder> orders_;
+    // Node ranks in draw order of the running scene, as of tree generation drawOrderTree_.
+    std::unordered_map<const Node*, int> drawOrder_;
+    uint64_t drawOrderTree_ = 0;
+    const Node* drawOrderScene_ = nullptr;
+    uint64_t listenerGeneration_ = 1;
     uint64_t nextOrder_ = 1;
     int dispatching_ = 0;
     bool enabled_ = true;

@@ -17,6 +17,8 @@ namespace {
 
 // Arrival stamps break z-order ties: smaller = added earlier.
 uint64_t g_arrival = 0;
+// See Node::treeGeneration().
+uint64_t g_treeGeneration = 1;
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actions() { return Director::getInstance()->getActionManager(); }
@@ -76,7 +78,11 @@ Node* Node::create() {
 
 bool Node::init() { return true; }
 
+uint64_t Node::treeGeneration() { return g_treeGeneration; }
+
 Node::~Node() {
+    // Children let go here leave without detachFrom; a new node may take one's address.
+    if (!children_.empty() || !protectedChildren_.empty()) ++g_treeGeneration;
     if (Director* d = Director::peekInstance()) {
         d->getActionManager()->removeAllActionsFromTarget(this);
         d->getScheduler()->unscheduleAllForTarget(this);
@@ -151,6 +157,7 @@ void Node::attach(std::vector<Node*>& list, Node* child, int localZOrder) {
     auto pos = std::upper_bound(list.begin(), list.end(), localZOrder,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
     list.insert(pos, child);
+    ++g_treeGeneration;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
     if (running_ && !child->running_) child->onEnter();
@@ -179,6 +186,7 @@ void Node::detachFrom(std::vector<Node*>& list, Node* c, bool cleanup) {
     auto it = std::find(list.begin(), list.end(), c);
     if (it != list.end() && c->parent_ == this) {
         list.erase(it);
+        ++g_treeGeneration;
         c->parent_ = nullptr;
         c->updateDisplayedOpacity(255);
         c->updateDisplayedColor(Color3B::white());
@@ -261,7 +269,10 @@ Scene* Node::getScene() const {
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     if (parent_) parent_->reorderChild(this, z);
-    else localZOrder_ = z;
+    else {
+        localZOrder_ = z;
+        ++g_treeGeneration;
+    }
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -275,6 +286,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     auto pos = std::upper_bound(list.begin(), list.end(), localZOrder,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
     list.insert(pos, child);
+    ++g_treeGeneration;
 }
 
 void Node::setUserObject(Ref* object) {

@@ -43,6 +43,10 @@ public:
     ~Node() override;
 
     // ----- tree -----
+    // Changes with every add, remove or z-order change in any tree (and every node's end), so
+    // an order derived from a tree can be kept until the tree changes.
+    static uint64_t treeGeneration();
+
     void addChild(Node* child);
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);

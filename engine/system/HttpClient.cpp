@@ -7,9 +7,13 @@
 // aborts transfers of an old generation, and a posted answer checks the generation before its
 // callback runs, so an answer already in the queue is dropped too. `pending` counts requests
 // whose answer is not posted yet; waitIdle() sleeps on it.
+//
+// libcurl (and its TLS and directory libraries) is loaded with dlopen on the first request, not
+// at program start: most runs send none.
 #include "engine/system/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,12 +21,73 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
 namespace qv {
 namespace {
+
+// The libcurl functions used, found at run time. They carry curl's own names, so the calls
+// below read as plain curl calls (and curl's type checks still apply to them).
+decltype(&::curl_global_init) curl_global_init = nullptr;
+decltype(&::curl_easy_init) curl_easy_init = nullptr;
+decltype(&::curl_easy_setopt) curl_easy_setopt = nullptr;
+decltype(&::curl_easy_getinfo) curl_easy_getinfo = nullptr;
+decltype(&::curl_easy_strerror) curl_easy_strerror = nullptr;
+decltype(&::curl_easy_cleanup) curl_easy_cleanup = nullptr;
+decltype(&::curl_slist_append) curl_slist_append = nullptr;
+decltype(&::curl_slist_free_all) curl_slist_free_all = nullptr;
+decltype(&::curl_strnequal) curl_strnequal = nullptr;
+decltype(&::curl_multi_init) curl_multi_init = nullptr;
+decltype(&::curl_multi_add_handle) curl_multi_add_handle = nullptr;
+decltype(&::curl_multi_remove_handle) curl_multi_remove_handle = nullptr;
+decltype(&::curl_multi_perform) curl_multi_perform = nullptr;
+decltype(&::curl_multi_poll) curl_multi_poll = nullptr;
+decltype(&::curl_multi_info_read) curl_multi_info_read = nullptr;
+decltype(&::curl_multi_wakeup) curl_multi_wakeup = nullptr;
+decltype(&::curl_multi_cleanup) curl_multi_cleanup = nullptr;
+
+// Loads libcurl and every function above, once; false (logged) when any is missing.
+bool loadCurl() {
+    static const bool loaded = [] {
+        void* lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = ::dlerror();
+            QV_LOG("HttpClient: libcurl cannot be loaded: %s", why ? why : "not found");
+            return false;
+        }
+        bool all = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            if (!fn) {
+                QV_LOG("HttpClient: libcurl has no %s", name);
+                all = false;
+            }
+        };
+        find(curl_global_init, "curl_global_init");
+        find(curl_easy_init, "curl_easy_init");
+        find(curl_easy_setopt, "curl_easy_setopt");
+        find(curl_easy_getinfo, "curl_easy_getinfo");
+        find(curl_easy_strerror, "curl_easy_strerror");
+        find(curl_easy_cleanup, "curl_easy_cleanup");
+        find(curl_slist_append, "curl_slist_append");
+        find(curl_slist_free_all, "curl_slist_free_all");
+        find(curl_strnequal, "curl_strnequal");
+        find(curl_multi_init, "curl_multi_init");
+        find(curl_multi_add_handle, "curl_multi_add_handle");
+        find(curl_multi_remove_handle, "curl_multi_remove_handle");
+        find(curl_multi_perform, "curl_multi_perform");
+        find(curl_multi_poll, "curl_multi_poll");
+        find(curl_multi_info_read, "curl_multi_info_read");
+        find(curl_multi_wakeup, "curl_multi_wakeup");
+        find(curl_multi_cleanup, "curl_multi_cleanup");
+        return all;  // the library stays loaded for the rest of the run
+    }();
+    return loaded;
+}
 
 const char* methodName(HttpRequest::Type t) { return t == HttpRequest::Type::Post ? "POST" : "GET"; }
 
@@ -98,11 +163,18 @@ struct HttpClient::Impl {
     std::deque<Queued> queued;
     std::thread worker;
     bool stopping = false;
+    bool curlTried = false;
     long connectMs = 10000;
     long totalMs = 30000;
     size_t maxBody = 8u << 20;
 
-    explicit Impl(MainThreadQueue& q) : answers(q) {
+    explicit Impl(MainThreadQueue& q) : answers(q) {}
+
+    // On the first request, with the mutex held: curl and the multi handle.
+    void prepareCurl() {
+        if (curlTried) return;
+        curlTried = true;
+        if (!loadCurl()) return;
         globalInit();
         multi = curl_multi_init();
         if (!multi) QV_LOG("HttpClient: curl_multi_init failed; every request will fail");
@@ -297,6 +369,7 @@ void HttpClient::send(HttpRequest request) {
     {
         std::lock_guard<std::mutex> lock(m.mutex);
         stopped = m.stopping;
+        if (!m.stopping) m.prepareCurl();
         if (!m.stopping && m.multi) {
             if (!m.worker.joinable()) {
                 try {

@@ -96,7 +96,7 @@ TEST_F(Cli, SolveTakesSeveralFilesAndSumsThemUp) {
     EXPECT_NE(got[1].find("\"level\":2,\"cells\":1,\"width\":1,\"height\":1,\"solutions\":0"), std::string::npos)
         << got[1];
     EXPECT_EQ(got[2].rfind("{\"file\":\"" + b + "\",\"level\":1,", 0), 0u) << got[2];
-    EXPECT_EQ(got[3], "{\"summary\":true,\"files\":2,\"levels\":3,\"solved\":2,\"unsolved\":1}");
+    EXPECT_EQ(got[3], "{\"summary\":true,\"files\":2,\"levels\":3,\"solved\":2,\"unsolved\":1,\"unfinished\":0}");
     EXPECT_EQ(run({"validate", a}), kExitProblem);
     EXPECT_NE(out_.str().find("can never be won"), std::string::npos);
 }
@@ -109,6 +109,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndHelpWithZero) {
     EXPECT_EQ(run({"solve"}), kExitUsage);
     EXPECT_EQ(run({"solve", "x.json", "--limit", "0"}), kExitUsage);
     EXPECT_EQ(run({"solve", "x.json", "--level", "two"}), kExitUsage);
+    EXPECT_EQ(run({"solve", "x.json", "--budget", "-1"}), kExitUsage);
     EXPECT_EQ(run({"generate", "--cells", "9-4", "--count", "3", "--seed", "1", "--out", "x"}), kExitUsage);
     EXPECT_EQ(run({"generate", "--cells", "4-9", "--count", "3", "--out", "x"}), kExitUsage);
     EXPECT_EQ(run({"generate", "--cells", "4-99", "--count", "3", "--seed", "1", "--out", "x"}), kExitUsage);
@@ -121,6 +122,22 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndHelpWithZero) {
     EXPECT_EQ(run({"--help"}), kExitOk);
 }
 
+// A search stopped by the budget says so: its counts are lower bounds, and a level with no
+// solution found yet is unfinished, not unsolvable.
+TEST_F(Cli, SolveStoppedByTheBudgetReportsAnUnfinishedCount) {
+    // 4 x 4 from a corner: many solutions, found only after some moves.
+    std::string cells;
+    for (int y = 0; y < 4; ++y)
+        for (int i = 0; i < 4; ++i) cells += std::string(cells.empty() ? "" : ",") + "[" + std::to_string(y % 2 ? 3 - i : i) + "," + std::to_string(y) + "]";
+    const std::string f = file("open.json", "{\"1\":[" + cells + "]}");
+    EXPECT_EQ(run({"solve", f, "--limit", "1000", "--budget", "0"}), kExitOk);
+    EXPECT_NE(out_.str().find("\"exact\":true,\"complete\":true"), std::string::npos) << out_.str();
+    EXPECT_EQ(run({"solve", f, "--limit", "1000", "--budget", "5"}), kExitProblem);
+    EXPECT_NE(out_.str().find("\"solutions\":0,\"exact\":false,\"complete\":false"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\"nodes\":5}"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\"solved\":0,\"unsolved\":0,\"unfinished\":1}"), std::string::npos) << out_.str();
+}
+
 TEST_F(Cli, SolvePrintsOneJsonLinePerLevel) {
     // Level 2 starts inside a line and cannot be solved.
     const std::string f = file("l.json", R"({"1":[[0,0],[1,0],[1,1],[0,1]],"2":[[1,0],[0,0],[2,0]]})");
@@ -128,12 +145,12 @@ TEST_F(Cli, SolvePrintsOneJsonLinePerLevel) {
     const std::string at = "{\"file\":\"" + f + "\",";
     EXPECT_EQ(out_.str(),
               at + "\"level\":1,\"cells\":4,\"width\":2,\"height\":2,\"solutions\":2,\"exact\":false,"
-                   "\"hardness\":2,\"class\":1,\"nodes\":6}\n" +
+                   "\"complete\":true,\"hardness\":2,\"class\":1,\"nodes\":6}\n" +
                   at + "\"level\":2,\"cells\":3,\"width\":3,\"height\":1,\"solutions\":0,\"exact\":true,"
-                       "\"hardness\":0,\"class\":1,\"nodes\":0}\n"
-                       "{\"summary\":true,\"files\":1,\"levels\":2,\"solved\":1,\"unsolved\":1}\n");
+                       "\"complete\":true,\"hardness\":0,\"class\":1,\"nodes\":0}\n"
+                       "{\"summary\":true,\"files\":1,\"levels\":2,\"solved\":1,\"unsolved\":1,\"unfinished\":0}\n");
     EXPECT_EQ(run({"solve", f, "--level", "1", "--limit", "10"}), kExitOk);
-    EXPECT_NE(out_.str().find("\"solutions\":2,\"exact\":true,\"hardness\":2"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\"solutions\":2,\"exact\":true,\"complete\":true,\"hardness\":2"), std::string::npos) << out_.str();
     EXPECT_EQ(out_.str().find("\"level\":2"), std::string::npos);
     EXPECT_EQ(run({"solve", f, "--level", "3"}), kExitUsage);
     EXPECT_EQ(run({"solve", file("j.json", "[")}), kExitProblem);

@@ -90,6 +90,26 @@ TEST(Solver, LimitStopsTheCount) {
     EXPECT_LE(one.nodes, two.nodes);
 }
 
+TEST(Solver, BudgetStopsTheSearchAndSaysSo) {
+    const Board b = board(rectangle(5, 5, {0, 0}));
+    const SolveStats full = countSolutions(b, 1u << 30);
+    ASSERT_TRUE(full.exact);
+    ASSERT_FALSE(full.capped);
+    // A budget the search stays inside changes nothing.
+    const SolveStats roomy = countSolutions(b, 1u << 30, full.nodes);
+    EXPECT_EQ(roomy.solutions, full.solutions);
+    EXPECT_FALSE(roomy.capped);
+    EXPECT_TRUE(roomy.exact);
+    // One move less and the count is unfinished: a lower bound, never exact.
+    const SolveStats cut = countSolutions(b, 1u << 30, full.nodes - 1);
+    EXPECT_TRUE(cut.capped);
+    EXPECT_FALSE(cut.exact);
+    EXPECT_EQ(cut.nodes, full.nodes - 1);
+    EXPECT_LE(cut.solutions, full.solutions);
+    EXPECT_LE(rateHardness(b, 10).hardness, rateHardness(b));
+    EXPECT_TRUE(rateHardness(b, 10).capped);
+}
+
 TEST(Solver, HardnessIgnoresForcedMovesAndTheLimit) {
     // A long corridor is all forced moves; an open square has real choices.
     // Rows 0, 2 and 4 joined at alternate ends: every step has one way on.

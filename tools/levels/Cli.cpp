@@ -47,19 +47,27 @@ const char* kValidateHelp =
     "then {\"summary\":true,\"files\":N,\"levels\":L,\"problems\":P}.\n"
     "Exit 0 when all is valid, 1 otherwise, 2 when a FILE is missing or unreadable.\n";
 
+// Moves tried per level before solve gives up on it: a few seconds of search.
+constexpr uint64_t kDefaultSolveBudget = 100000000;
+
 const char* kSolveHelp =
-    "usage: quorvel-levels solve FILE... [--level K] [--limit N]\n"
+    "usage: quorvel-levels solve FILE... [--level K] [--limit N] [--budget M]\n"
     "\n"
     "For each level of each file (or level K only) counts the one-stroke solutions from the\n"
     "start cell, exactly, up to N (default 2), and prints one JSON line per level:\n"
-    "  file, level, cells, width, height, solutions, exact (false when the count stopped at N),\n"
-    "  hardness, class, nodes\n"
+    "  file, level, cells, width, height, solutions, exact (false when the count stopped at N\n"
+    "  or at the budget), complete, hardness, class, nodes\n"
     "or file, level, error for a level that is no board; then {\"summary\":true,\"files\":N,\n"
-    "\"levels\":L,\"solved\":S,\"unsolved\":U}. A single cell has no solution: the game checks\n"
-    "for a win only after a step. hardness counts the guesses the solver makes to settle whether\n"
-    "a level has one solution or several, following forced moves for free; class is its match\n"
-    "hardness class (1..10).\n"
-    "Exit 0 when every level has a solution, 1 otherwise, 2 when a FILE is missing or unreadable.\n";
+    "\"levels\":L,\"solved\":S,\"unsolved\":U,\"unfinished\":F}. A single cell has no solution:\n"
+    "the game checks for a win only after a step. hardness counts the guesses the solver makes\n"
+    "to settle whether a level has one solution or several, following forced moves for free;\n"
+    "class is its match hardness class (1..10).\n"
+    "  --budget M  stop a level's search after M moves tried (default 100000000, 0 for no\n"
+    "              budget). A level stopped so has \"complete\":false: its solutions and\n"
+    "              hardness are what was found so far (lower bounds). One with no solution\n"
+    "              found then counts as unfinished, not as unsolved.\n"
+    "Exit 0 when every level has a solution, 1 otherwise (unfinished levels included), 2 when a\n"
+    "FILE is missing or unreadable.\n";
 
 const char* kGenerateHelp =
     "usage: quorvel-levels generate --cells A-B --count N --seed S --out FILE\n"
@@ -223,9 +231,14 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string v;
     int only = 0;
     uint64_t limit = 2;
+    uint64_t budget = kDefaultSolveBudget;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--level") {
+        if (a == "--budget") {
+            if (!value(args, i, v) || !parseUnsigned(v, budget))
+                return usage(err, "--budget needs a count of moves (0 for none)", kSolveHelp);
+            if (budget == 0) budget = kNoNodeBudget;
+        } else if (a == "--level") {
             if (!value(args, i, v) || !parseInt(v, only, 1, 1 << 30))
                 return usage(err, "--level needs a level number from 1", kSolveHelp);
         } else if (a == "--limit") {
@@ -251,7 +264,7 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     size_t total = 0;
     for (const auto& data : all) total += only > 0 ? 1 : data.levels.size();
-    size_t done = 0, solved = 0, unsolved = 0;
+    size_t done = 0, solved = 0, unsolved = 0, unfinished = 0;
     bool fileBroken = false;
     for (size_t fi = 0; fi < files.size(); ++fi) {
         const std::string& file = files[fi];
@@ -272,25 +285,29 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 emit(out, at + ",\"error\":" + jsonString(reason) + "}");
                 ++unsolved;
             } else {
-                const SolveStats count = countSolutions(board, limit);
-                const uint64_t hardness = limit == 2 ? count.hardness : rateHardness(board);
+                const SolveStats count = countSolutions(board, limit, budget);
+                const SolveStats rating = limit == 2 ? count : rateHardness(board, budget);
+                const uint64_t hardness = rating.hardness;
+                const bool complete = !count.capped && !rating.capped;
                 emit(out, at + ",\"cells\":" + std::to_string(board.cellCount()) +
                               ",\"width\":" + std::to_string(board.width()) +
                               ",\"height\":" + std::to_string(board.height()) +
                               ",\"solutions\":" + std::to_string(count.solutions) +
                               ",\"exact\":" + (count.exact ? "true" : "false") +
+                              ",\"complete\":" + (complete ? "true" : "false") +
                               ",\"hardness\":" + std::to_string(hardness) +
                               ",\"class\":" + std::to_string(hardnessClass(hardness)) +
                               ",\"nodes\":" + std::to_string(count.nodes) + "}");
-                ++(count.solutions > 0 ? solved : unsolved);
+                ++(count.solutions > 0 ? solved : count.capped ? unfinished : unsolved);
             }
             showProgress(err, progress, "solving", ++done, total);
         }
     }
     emit(out, "{\"summary\":true,\"files\":" + std::to_string(files.size()) + ",\"levels\":" +
-                  std::to_string(solved + unsolved) + ",\"solved\":" + std::to_string(solved) +
-                  ",\"unsolved\":" + std::to_string(unsolved) + "}");
-    return unsolved == 0 && !fileBroken ? kExitOk : kExitProblem;
+                  std::to_string(solved + unsolved + unfinished) + ",\"solved\":" + std::to_string(solved) +
+                  ",\"unsolved\":" + std::to_string(unsolved) + ",\"unfinished\":" + std::to_string(unfinished) +
+                  "}");
+    return unsolved == 0 && unfinished == 0 && !fileBroken ? kExitOk : kExitProblem;
 }
 
 int cmdGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {

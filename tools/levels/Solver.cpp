@@ -15,8 +15,8 @@ namespace {
 // positions; only the rest pay for a flood fill.
 class PrunedSearch {
 public:
-    PrunedSearch(const Board& board, uint64_t limit)
-        : b_(board), limit_(std::max<uint64_t>(limit, 1)) {
+    PrunedSearch(const Board& board, uint64_t limit, uint64_t budget)
+        : b_(board), limit_(std::max<uint64_t>(limit, 1)), budget_(budget) {
         const size_t n = static_cast<size_t>(b_.cellCount());
         free_.assign(n, 1);
         deg_.assign(n, 0);
@@ -39,7 +39,7 @@ public:
         if (b_.cellCount() == 0) return stats_;
         take(0);
         if (parityOk_ && startViable()) search(0);
-        stats_.exact = stats_.solutions < limit_;
+        stats_.exact = stats_.solutions < limit_ && !stats_.capped;
         return stats_;
     }
 
@@ -183,7 +183,11 @@ private:
         Saved saved{};
         for (int j : b_.neighbours(head)) {
             if (!isFree(j)) continue;
-            ++stats_.nodes;
+            if (++stats_.nodes > budget_) {
+                --stats_.nodes;  // not tried
+                stats_.capped = true;
+                return;
+            }
             if (step(head, j, saved)) moves[count++] = j;
             back(j, saved);
         }
@@ -196,12 +200,13 @@ private:
             apply(head, moves[k], saved);
             search(moves[k]);
             back(moves[k], saved);
-            if (stats_.solutions >= limit_) return;
+            if (stats_.solutions >= limit_ || stats_.capped) return;
         }
     }
 
     const Board& b_;
     uint64_t limit_;
+    uint64_t budget_;
     std::vector<uint8_t> free_;
     std::vector<uint8_t> deg_;
     std::vector<uint32_t> seen_;
@@ -265,16 +270,18 @@ private:
 
 }  // namespace
 
-SolveStats countSolutions(const Board& board, uint64_t limit) {
+SolveStats countSolutions(const Board& board, uint64_t limit, uint64_t nodeBudget) {
     // The game tests for a win only after a step, so a board that is full before the first
     // move (a single cell) is never won: it has no solution.
     if (board.cellCount() < 2) return {};
-    return PrunedSearch(board, limit).run();
+    return PrunedSearch(board, limit, nodeBudget).run();
 }
 
 uint64_t rateHardness(const Board& board) {
     return countSolutions(board, 2).hardness;
 }
+
+SolveStats rateHardness(const Board& board, uint64_t nodeBudget) { return countSolutions(board, 2, nodeBudget); }
 
 SolveStats countSolutionsPlain(const Board& board, uint64_t limit, uint64_t nodeCap) {
     if (board.cellCount() < 2) return {};

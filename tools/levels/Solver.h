@@ -21,16 +21,22 @@ struct SolveStats {
     // Guesses: moves entered from a position that offered more than one move passing the
     // checks above. Forced moves cost nothing, so a long corridor is as easy as a short one.
     uint64_t hardness = 0;
-    bool capped = false;     // the node cap stopped the search (plain search only)
+    bool capped = false;     // the node budget (or cap) stopped the search: counts are lower bounds
 };
 
+// No budget: the search runs to its end.
+constexpr uint64_t kNoNodeBudget = UINT64_MAX;
+
 // Exact count up to `limit` (at least 1). A single cell has none: the game only checks for a
-// win after a step.
-SolveStats countSolutions(const Board& board, uint64_t limit);
+// win after a step. The search stops after `nodeBudget` moves tried; then `capped` is set,
+// `exact` is false and the solutions and hardness are what was found so far.
+SolveStats countSolutions(const Board& board, uint64_t limit, uint64_t nodeBudget = kNoNodeBudget);
 
 // The hardness a level is rated with: the guesses needed to settle whether it has one
 // solution or several (a count up to 2), independent of any count limit the caller uses.
+// With a budget it is a lower bound when `capped` comes back set.
 uint64_t rateHardness(const Board& board);
+SolveStats rateHardness(const Board& board, uint64_t nodeBudget);
 
 // A plain depth-first search with no pruning, for comparison; stops after `nodeCap` moves.
 SolveStats countSolutionsPlain(const Board& board, uint64_t limit, uint64_t nodeCap);

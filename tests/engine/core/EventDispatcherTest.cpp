@@ -81,6 +81,40 @@ TEST_F(EventsTest, FixedPrioritiesSitAroundTheSceneGraph) {
     EXPECT_EQ(hits, (std::vector<std::string>{"-7", "-2", "node began", "1", "5"}));
 }
 
+// The front-to-back order is kept between touches; every kind of tree or listener change made
+// after it was built must show in the next touch.
+TEST_F(EventsTest, OrderFollowsTreeAndListenerChangesAfterItWasBuilt) {
+    auto began = [this] {
+        hits.clear();
+        dispatcher()->handleTouchBegan(0, Vec2());
+        dispatcher()->handleTouchEnded(0, Vec2());
+        return hits;
+    };
+    using Hits = std::vector<std::string>;
+    Probe a = touchProbe("a", scene, 0, false);
+    Probe b = touchProbe("b", scene, 1, false);
+    Probe c = touchProbe("c", scene, 2, false);
+    ASSERT_EQ(began(), (Hits{"c began", "b began", "a began"}));
+
+    a.node->setLocalZOrder(5);
+    EXPECT_EQ(began(), (Hits{"a began", "c began", "b began"}));
+    Probe d = touchProbe("d", scene, 3, false);
+    EXPECT_EQ(began(), (Hits{"a began", "d began", "c began", "b began"}));
+    c.node->removeFromParent();
+    EXPECT_EQ(began(), (Hits{"a began", "d began", "b began"}));
+    b.node->reparent(d.node, 0);  // drawn over its new parent
+    EXPECT_EQ(began(), (Hits{"a began", "b began", "d began"}));
+    b.node->setLocalZOrder(-1);  // now drawn under it
+    EXPECT_EQ(began(), (Hits{"a began", "d began", "b began"}));
+    dispatcher()->removeEventListener(d.listener);
+    EXPECT_EQ(began(), (Hits{"a began", "b began"}));
+    a.node->retain();
+    a.node->removeFromParentAndCleanup(false);
+    scene->addChild(a.node, -3);  // back in, behind everything
+    a.node->release();
+    EXPECT_EQ(began(), (Hits{"b began", "a began"}));
+}
+
 TEST_F(EventsTest, ListenersPauseWithTheirNode) {
     Probe p = touchProbe("n", scene);
     p.node->retain();
