@@ -1,0 +1,75 @@
+// quorvel in a web page: the same game session as the desktop, drawn by the web back end. The
+// page mounts the data folder (kept in IndexedDB) before this runs; main sets everything up,
+// hands the frame loop to the browser and returns, leaving the game running.
+#include <emscripten.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/runner/GameSession.h"
+#include "app/runner/Options.h"
+#include "app/runner/StateDump.h"
+#include "engine/backend/web/WebCanvas.h"
+#include "engine/core/Clock.h"
+#include "game/platform/NativeCallbacks.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/GameScene.h"
+
+namespace {
+
+// The folder canvas.js mounts over IndexedDB.
+constexpr const char* kDataDir = "/data";
+
+struct Page {
+    runner::GameSession session;
+    AppDelegate app;
+    qv::web::WebCanvas canvas;
+    int64_t leftAt = 0;
+    double startedAt = 0.0;
+};
+
+Page* gPage = nullptr;
+
+}  // namespace
+
+// The debug hook behind window.quorvelState(): the headless runner's state line for the game as
+// it stands in the page.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_web_state() {
+    static std::string line;
+    if (!gPage) return "null";
+    runner::StateInputs in;
+    in.seconds = (emscripten_get_now() - gPage->startedAt) / 1000.0;
+    if (gPage->session.host()) in.host = gPage->session.host()->state();
+    line = runner::buildStateLine(in);
+    return line.c_str();
+}
+
+int main() {
+    static Page page;
+    gPage = &page;
+    page.startedAt = emscripten_get_now();
+    runner::AppOptions options;
+    options.dataDir = kDataDir;
+    std::vector<std::string> errors;
+    if (!page.session.prepare(options, false, errors)) {
+        for (const auto& e : errors) std::cerr << "quorvel: " << e << "\n";
+        return 2;
+    }
+    qv::web::CanvasOptions canvas;
+    // Hidden and shown again: what a phone's host reports about leaving and coming back.
+    canvas.onBackground = [] {
+        if (GameScene* scene = GameScene::getSharedLayer()) scene->appEnterBackground();
+        gPage->app.applicationDidEnterBackground();
+        gPage->leftAt = qv::Clock::get().nowSeconds();
+    };
+    canvas.onForeground = [] {
+        gPage->app.applicationWillEnterForeground();
+        onCloseStartAppAd(static_cast<long long>(qv::Clock::get().nowSeconds() - gPage->leftAt));
+    };
+    canvas.onEnded = [] { gPage->session.close(); };
+    page.canvas.open(canvas);
+    page.session.start();
+    page.canvas.run();
+    return 0;
+}
