@@ -13,8 +13,11 @@
 #include "engine/backend/web/WebCanvas.h"
 #include "engine/core/Clock.h"
 #include "game/platform/NativeCallbacks.h"
+#include "game/play/BoardModel.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/BaseFrame.h"
 #include "game/shell/GameScene.h"
+#include "game/shell/ScreenRoles.h"
 
 namespace {
 
@@ -43,6 +46,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_web_state() {
     if (gPage->session.host()) in.host = gPage->session.host()->state();
     line = runner::buildStateLine(in);
     return line.c_str();
+}
+
+// Where the centre of cell (column, row) of the front screen's board is on the canvas, in
+// canvas pixels, as the headless runner's `cell` finds it: 0 when there is no such cell.
+extern "C" EMSCRIPTEN_KEEPALIVE int qv_web_cell_point(int column, int row, float* out) {
+    GameScene* scene = GameScene::getSharedLayer();
+    const int front = scene ? scene->getFrontScreenName() : -1;
+    BaseFrame* screen = scene && front >= 0 ? scene->getScreen(static_cast<RegisterLayerName>(front)) : nullptr;
+    const auto* board = dynamic_cast<const BoardScreen*>(screen);
+    const BoardModel* model = board ? board->getBoardModel() : nullptr;
+    if (!model || !gPage) return 0;
+    for (const BoardCell& cell : model->getCells()) {
+        if (cell.column != column || cell.row != row) continue;
+        const qv::Vec2 at = screen->convertToWorldSpace(cell.centre);
+        gPage->canvas.designToCanvas(at.x, at.y, out[0], out[1]);
+        return 1;
+    }
+    return 0;
 }
 
 int main() {

@@ -184,6 +184,12 @@ void WebCanvas::pointerEvent(int kind, float x, float y) {
     }
 }
 
+void WebCanvas::designToCanvas(float x, float y, float& outX, float& outY) const {
+    const Vec2 p = (impl_->box.frameToOutput() * Director::getInstance()->getDesignToFrameTransform()).apply(Vec2(x, y));
+    outX = p.x;
+    outY = p.y;
+}
+
 void WebCanvas::setVisible(bool visible) {
     if (visible) impl_->goForeground();
     else impl_->goBackground();

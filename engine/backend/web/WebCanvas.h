@@ -46,6 +46,8 @@ public:
     // and the page hidden or shown.
     void pointerEvent(int kind, float x, float y);
     void setVisible(bool visible);
+    // A design-space point (y up) in canvas pixels (y down), through the letterbox.
+    void designToCanvas(float x, float y, float& outX, float& outY) const;
 
 private:
     struct Impl;
