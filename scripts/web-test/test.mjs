@@ -135,6 +135,24 @@ try {
   check(reloaded.loading === false && !(reloaded.chapter === 1 && reloaded.level === 1),
         "the reload does not start over at the tutorial",
         JSON.stringify({ screen: reloaded.screen, chapter: reloaded.chapter, level: reloaded.level }));
+
+  // Escape and the browser's back are the back key: on the level select it asks to quit. The
+  // page keeps its history entry from the first key or touch on (a key that does nothing here).
+  const backKey = async (what, act) => {
+    const was = await state(page);
+    await act();
+    const asked = await until(page, () => window.quorvelState().exitDialog === true, null, 3000, what);
+    const now = await state(page);
+    check(asked && was.exitDialog === false, `${what} is the back key`,
+          JSON.stringify({ screen: [was.screen, now.screen], exitDialog: [was.exitDialog, now.exitDialog] }));
+  };
+  await page.keyboard.press("Shift");
+  await backKey("the browser's back", () => page.evaluate(() => history.back()));
+  await page.reload({ waitUntil: "load" });
+  await until(page, () => { const s = window.quorvelState(); return s && s.loading === false && s.screen === 1; },
+              null, 20000, "the level select");
+  await sleep(500);
+  await backKey("Escape", () => page.keyboard.press("Escape"));
   fs.writeFileSync(path.join(work, "web-states.json"), JSON.stringify({ before, after, progress, reloaded }, null, 1));
 } catch (e) {
   check(false, "the test ran to its end", String(e && e.stack || e));

@@ -39,6 +39,7 @@ EM_JS(void, qv_page_open, (const char* id), {
     canvas.addEventListener("pointerdown", e => {
         if (!e.isPrimary || e.button !== 0) return;
         qv.wakeAudio();
+        qv.armBack();
         try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
         send(0, e);
         e.preventDefault();
@@ -48,6 +49,7 @@ EM_JS(void, qv_page_open, (const char* id), {
     canvas.addEventListener("pointercancel", e => { if (e.isPrimary) send(3, e); });
     canvas.addEventListener("contextmenu", e => e.preventDefault());
     const key = (down, e) => {
+        qv.armBack();
         if (e.key !== "Escape" || e.repeat) return;
         qv.wakeAudio();
         Module.ccall("qv_web_back", null, ["number"], [down ? 1 : 0]);
@@ -55,8 +57,10 @@ EM_JS(void, qv_page_open, (const char* id), {
     };
     window.addEventListener("keydown", e => key(true, e));
     window.addEventListener("keyup", e => key(false, e));
-    // The browser's back: one page of history is kept in hand and turned into the back key.
-    history.pushState({ quorvel: 1 }, "");
+    // The browser's back: one page of history is kept in hand and turned into the back key. It
+    // is pushed at the first touch or key, as browsers skip entries pushed without a gesture.
+    let armed = false;
+    qv.armBack = () => { if (!armed) { armed = true; history.pushState({ quorvel: 1 }, ""); } };
     window.addEventListener("popstate", () => {
         Module.ccall("qv_web_back", null, ["number"], [1]);
         Module.ccall("qv_web_back", null, ["number"], [0]);
