@@ -3,6 +3,7 @@
 // hands the frame loop to the browser and returns, leaving the game running.
 #include <emscripten.h>
 
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/runner/StateDump.h"
 #include "engine/backend/web/WebCanvas.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "game/platform/NativeCallbacks.h"
 #include "game/play/BoardModel.h"
 #include "game/shell/AppDelegate.h"
@@ -30,6 +32,9 @@ struct Page {
     qv::web::WebCanvas canvas;
     int64_t leftAt = 0;
     double startedAt = 0.0;
+    // Since the previous state line, as the headless runner reports them.
+    std::vector<std::string> log;
+    std::streamoff analyticsRead = 0;
 };
 
 Page* gPage = nullptr;
@@ -43,7 +48,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_web_state() {
     if (!gPage) return "null";
     runner::StateInputs in;
     in.seconds = (emscripten_get_now() - gPage->startedAt) / 1000.0;
-    if (gPage->session.host()) in.host = gPage->session.host()->state();
+    in.log.swap(gPage->log);
+    if (qvhost::DesktopHost* host = gPage->session.host()) {
+        in.host = host->state();
+        std::ifstream file(host->analyticsPath(), std::ios::binary);
+        if (file && file.seekg(gPage->analyticsRead)) {
+            std::string entry;
+            while (std::getline(file, entry)) {
+                if (file.eof()) break;  // a line still being written
+                gPage->analyticsRead += static_cast<std::streamoff>(entry.size()) + 1;
+                const std::string id = runner::eventIdOfAnalyticsLine(entry);
+                if (!id.empty()) in.events.push_back(id);
+            }
+        }
+    }
     line = runner::buildStateLine(in);
     return line.c_str();
 }
@@ -70,6 +88,9 @@ int main() {
     static Page page;
     gPage = &page;
     page.startedAt = emscripten_get_now();
+    qv::log::setSink([](const std::string& entry) {
+        if (gPage->log.size() < 1000) gPage->log.push_back(entry);
+    });
     runner::AppOptions options;
     options.dataDir = kDataDir;
     std::vector<std::string> errors;
@@ -89,6 +110,10 @@ int main() {
         onCloseStartAppAd(static_cast<long long>(qv::Clock::get().nowSeconds() - gPage->leftAt));
     };
     canvas.onEnded = [] { gPage->session.close(); };
+    if (qvhost::DesktopHost* host = page.session.host()) {
+        std::ifstream file(host->analyticsPath(), std::ios::binary | std::ios::ate);
+        if (file) page.analyticsRead = file.tellg();
+    }
     page.canvas.open(canvas);
     page.session.start();
     page.canvas.run();

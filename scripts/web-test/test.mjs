@@ -116,6 +116,12 @@ try {
                           JSON.stringify(s.playState).match(/win|won|2/i); }, null, 3000, "the win");
   const after = await state(page);
   check(won, "the stroke wins the level", JSON.stringify({ playState: after.playState, path: after.path }));
+  // The same board and path as the desktop's state line after the same stroke.
+  const desk = fs.readFileSync(path.join(work, "desktop-states.jsonl"), "utf8").trim().split("\n").map((l) => JSON.parse(l));
+  const deskAfter = desk[desk.length - 1];
+  check(JSON.stringify([after.chapter, after.level, after.map, after.path]) ===
+        JSON.stringify([deskAfter.chapter, deskAfter.level, deskAfter.map, deskAfter.path]),
+        "the board and path match the desktop's", JSON.stringify({ web: after.path, desktop: deskAfter.path }));
 
   // Progress is kept: wait until IndexedDB holds every write, then reload.
   await sleep(5000);

@@ -20,7 +20,7 @@ EM_JS(void, qv_text_measure, (const char* text, const char* font, float size, fl
 
 void installCanvasTextMeasurer() {
     setTextMeasurer([](const std::string& text, const std::string& font, float fontSize) {
-        if (!(fontSize > 0.f) || !std::isfinite(fontSize)) return approximateTextSize(text, fontSize);
+        if (text.empty() || !(fontSize > 0.f) || !std::isfinite(fontSize)) return Size();
         float out[2] = {0.f, 0.f};
         qv_text_measure(text.c_str(), font.c_str(), fontSize, out);
         return Size(out[0], out[1]);
