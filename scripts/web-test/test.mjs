@@ -116,6 +116,9 @@ try {
                           JSON.stringify(s.playState).match(/win|won|2/i); }, null, 3000, "the win");
   const after = await state(page);
   check(won, "the stroke wins the level", JSON.stringify({ playState: after.playState, path: after.path }));
+  await sleep(1000);
+  const sounds = await page.evaluate(() => window.quorvelSounds());
+  check(sounds.failed === 0, "every sound heard so far decodes in WebAudio", JSON.stringify(sounds));
   // The same board and path as the desktop's state line after the same stroke.
   const desk = fs.readFileSync(path.join(work, "desktop-states.jsonl"), "utf8").trim().split("\n").map((l) => JSON.parse(l));
   const deskAfter = desk[desk.length - 1];
@@ -123,8 +126,17 @@ try {
         JSON.stringify([deskAfter.chapter, deskAfter.level, deskAfter.map, deskAfter.path]),
         "the board and path match the desktop's", JSON.stringify({ web: after.path, desktop: deskAfter.path }));
 
-  // Progress is kept: wait until IndexedDB holds every write, then reload.
+  // The result screen, once its entrance has played, beside the desktop's.
   await sleep(5000);
+  const result = PNG.sync.read(await page.screenshot({ type: "png" }));
+  fs.writeFileSync(path.join(work, "web-result.png"), PNG.sync.write(result));
+  const deskResult = path.join(work, "desktop-shots", "result.png");
+  if (fs.existsSync(deskResult)) {
+    const d = difference(result, PNG.sync.read(fs.readFileSync(deskResult)));
+    check(d < 12, "the result screen looks as on the desktop", `mean difference ${d.toFixed(2)} of 255 per channel`);
+  }
+
+  // Progress is kept: wait until IndexedDB holds every write, then reload.
   const progress = await state(page);
   await page.evaluate(() => window.quorvelFlush());
   const durable = await until(page, () => { const s = window.quorvelStorage(); return s.writes > 0 &&
@@ -142,7 +154,7 @@ try {
         "the reload does not start over at the tutorial",
         JSON.stringify({ screen: reloaded.screen, chapter: reloaded.chapter, level: reloaded.level }));
 
-  // Escape and the browser's back are the back key: on the level select it asks to quit. The
+  // Escape and the browser's back are the back key: on the board it asks to quit. The
   // page keeps its history entry from the first key or touch on (a key that does nothing here).
   const backKey = async (what, act) => {
     const was = await state(page);
@@ -156,8 +168,9 @@ try {
   await backKey("the browser's back", () => page.evaluate(() => history.back()));
   await page.reload({ waitUntil: "load" });
   await until(page, () => { const s = window.quorvelState(); return s && s.loading === false && s.screen === 1; },
-              null, 20000, "the level select");
+              null, 20000, "the board");
   await sleep(500);
+  fs.writeFileSync(path.join(work, "web-levels.png"), await page.screenshot({ type: "png" }));
   await backKey("Escape", () => page.keyboard.press("Escape"));
   fs.writeFileSync(path.join(work, "web-states.json"), JSON.stringify({ before, after, progress, reloaded }, null, 1));
 } catch (e) {

@@ -66,7 +66,11 @@ EM_JS(void, qv_page_open, (const char* id), {
         Module.ccall("qv_web_back", null, ["number"], [0]);
         history.pushState({ quorvel: 1 }, "");
     });
-    const shown = () => Module.ccall("qv_web_visible", null, ["number"], [document.hidden ? 0 : 1]);
+    const shown = () => {
+        // A hidden tab may be discarded without a pagehide: what is written goes to IndexedDB now.
+        if (document.hidden) qv.sync();
+        Module.ccall("qv_web_visible", null, ["number"], [document.hidden ? 0 : 1]);
+    };
     document.addEventListener("visibilitychange", shown);
     window.addEventListener("pagehide", () => { qv.sync(); });
     window.addEventListener("blur", () => Module.ccall("qv_web_pointer", null, ["number", "number", "number"], [3, 0, 0]));

@@ -172,7 +172,8 @@ Module.qv = (function () {
     let bytes;
     try { bytes = FS.readFile(path); } catch (e) { return false; }
     const p = a.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-      .then(b => { buffers.set(path, b); return b; }, () => { buffers.delete(path); return null; });
+      .then(b => { buffers.set(path, b); return b; },
+            () => { qv.soundsFailed = (qv.soundsFailed || 0) + 1; console.warn("quorvel: cannot decode " + path); return null; });
     buffers.set(path, p);
     return true;
   };
@@ -190,6 +191,7 @@ Module.qv = (function () {
       src.onended = () => { if (playing.get(id) && playing.get(id).src === src) playing.delete(id); };
       playing.get(id).src = src;
       src.start();
+      qv.soundsStarted = (qv.soundsStarted || 0) + 1;
     };
     playing.set(id, { src: null });
     const b = buffers.get(path);
