@@ -54,6 +54,8 @@ Module.qv = (function () {
     let c = tinted.get(key);
     if (c) return c;
     const w = p.img.naturalWidth, h = p.img.naturalHeight;
+    // A tint that animates would make a copy per step: past a few hundred, start again.
+    if (tinted.size >= 256) tinted.clear();
     c = document.createElement("canvas");
     c.width = w; c.height = h;
     const g = c.getContext("2d", { willReadFrequently: true });
@@ -206,6 +208,10 @@ Module.qv = (function () {
   qv.stopAll = function () { for (const id of [...playing.keys()]) qv.stop(id); };
 
   // ---- the persistent folder: IndexedDB under the file layer
+  // Each flush writes every changed file of the folder in one IndexedDB transaction, so what is
+  // kept is always a whole snapshot, and it is taken between the game's turns (a timer), never
+  // inside one of SQLite's synchronous transactions. The game's write returns when the file
+  // system has it; IndexedDB has it one flush later: writes / durable count both, for tests.
   qv.writes = 0;     // file writes seen under the folder
   qv.durable = 0;    // writes known to be in IndexedDB
   let syncing = false, mountDir = null;
