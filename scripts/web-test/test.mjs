@@ -39,6 +39,40 @@ function difference(a, b) {
   return sum / (a.width * a.height * 3);
 }
 
+// Cell centres in CSS pixels of the page, through the page's own letterbox.
+async function cellPoints(page, cells) {
+  const points = [];
+  for (const [c, r] of cells) {
+    points.push(await page.evaluate(([c, r]) => {
+      const out = Module._malloc(8);
+      const ok = Module.ccall("qv_web_cell_point", "number", ["number", "number", "number"], [c, r, out]);
+      const x = Module.HEAPF32[out >> 2], y = Module.HEAPF32[(out >> 2) + 1];
+      Module._free(out);
+      const canvas = document.getElementById("canvas");
+      const k = canvas.clientWidth / canvas.width;
+      return ok ? [x * k, y * k] : null;
+    }, [c, r]));
+  }
+  return points;
+}
+
+// The tutorial's one stroke with the mouse: down on the first cell, through the others, up.
+async function stroke(page) {
+  const points = await cellPoints(page, [[0, 0], [1, 0], [2, 0], [2, 1], [2, 2]]);
+  if (!points.every((p) => p)) return false;
+  await page.mouse.move(points[0][0], points[0][1]);
+  await page.mouse.down();
+  for (let i = 1; i < points.length; i++) {
+    const [x0, y0] = points[i - 1], [x1, y1] = points[i];
+    for (let s = 1; s <= 6; s++) {
+      await page.mouse.move(x0 + (x1 - x0) * s / 6, y0 + (y1 - y0) * s / 6);
+      await sleep(16);
+    }
+  }
+  await page.mouse.up();
+  return true;
+}
+
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   headless: true,
@@ -85,35 +119,9 @@ try {
   }
 
   // The one stroke: along the bottom row, then up the right-hand column, as a finger would.
-  const cells = [[0, 0], [1, 0], [2, 0], [2, 1], [2, 2]];
-  const points = [];
-  for (const [c, r] of cells) {
-    const p = await page.evaluate(([c, r]) => {
-      const out = Module._malloc(8);
-      const ok = Module.ccall("qv_web_cell_point", "number", ["number", "number", "number"], [c, r, out]);
-      const x = Module.HEAPF32[out >> 2], y = Module.HEAPF32[(out >> 2) + 1];
-      Module._free(out);
-      const canvas = document.getElementById("canvas");
-      const k = canvas.clientWidth / canvas.width;
-      return ok ? [x * k, y * k] : null;
-    }, [c, r]);
-    points.push(p);
-  }
-  check(points.every((p) => p), "every cell of the stroke is on the board", JSON.stringify(points));
-  if (points.every((p) => p)) {
-    await page.mouse.move(points[0][0], points[0][1]);
-    await page.mouse.down();
-    for (let i = 1; i < points.length; i++) {
-      const [x0, y0] = points[i - 1], [x1, y1] = points[i];
-      for (let s = 1; s <= 6; s++) {
-        await page.mouse.move(x0 + (x1 - x0) * s / 6, y0 + (y1 - y0) * s / 6);
-        await sleep(16);
-      }
-    }
-    await page.mouse.up();
-  }
-  const won = await until(page, () => { const s = window.quorvelState(); return s.playState !== undefined &&
-                          JSON.stringify(s.playState).match(/win|won|2/i); }, null, 3000, "the win");
+  check(await stroke(page), "every cell of the stroke is on the board");
+  // playState 2: the board is covered.
+  const won = await until(page, () => window.quorvelState().playState === 2, null, 3000, "the win");
   const after = await state(page);
   check(won, "the stroke wins the level", JSON.stringify({ playState: after.playState, path: after.path }));
   await sleep(1000);
@@ -172,6 +180,23 @@ try {
   await sleep(500);
   fs.writeFileSync(path.join(work, "web-levels.png"), await page.screenshot({ type: "png" }));
   await backKey("Escape", () => page.keyboard.press("Escape"));
+  // A window of another shape: the frame sits between black bars and the pointer is mapped
+  // through the same box (a fresh profile, so the tutorial again).
+  const wide = await browser.createBrowserContext();
+  const other = await wide.newPage();
+  await other.setViewport({ width: 900, height: 700, deviceScaleFactor: 1 });
+  await other.goto(url, { waitUntil: "load" });
+  await until(other, () => { const s = window.quorvelState(); return s && s.level === 1 && s.chapter === 1; },
+              null, 20000, "level 1 in the wide window");
+  await sleep(500);
+  const corner = PNG.sync.read(await other.screenshot({ type: "png" }));
+  const bar = corner.data[(10 * corner.width + 10) * 4] + corner.data[(10 * corner.width + 10) * 4 + 1];
+  check(bar === 0, "the wide window shows black bars beside the frame");
+  const strokeOk = await stroke(other);
+  const wideWon = strokeOk && await until(other, () => window.quorvelState().playState === 2, null, 3000, "the win");
+  check(wideWon, "the stroke wins in the letterboxed window too");
+  await wide.close();
+
   fs.writeFileSync(path.join(work, "web-states.json"), JSON.stringify({ before, after, progress, reloaded }, null, 1));
 } catch (e) {
   check(false, "the test ran to its end", String(e && e.stack || e));
