@@ -5,7 +5,8 @@
 //   and the browser's back into the back key, page hide / show into background / foreground,
 //   plays sounds through WebAudio and measures text with the canvas's fonts; run() hands the
 //   frame loop to the browser (requestAnimationFrame) and returns.
-// - persistence (WebStorage.h): the writable folder kept in IndexedDB.
+// - canvas.js, its page side: the canvas, pictures, text, WebAudio, and the data folder that
+//   the page mounts over IndexedDB before the game starts.
 #pragma once
 
 #include <functional>
