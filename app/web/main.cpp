@@ -1,0 +1,121 @@
+// quorvel in a web page: the same game session as the desktop, drawn by the web back end. The
+// page mounts the data folder (kept in IndexedDB) before this runs; main sets everything up,
+// hands the frame loop to the browser and returns, leaving the game running.
+#include <emscripten.h>
+
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/runner/GameSession.h"
+#include "app/runner/Options.h"
+#include "app/runner/StateDump.h"
+#include "engine/backend/web/WebCanvas.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "game/platform/NativeCallbacks.h"
+#include "game/play/BoardModel.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/BaseFrame.h"
+#include "game/shell/GameScene.h"
+#include "game/shell/ScreenRoles.h"
+
+namespace {
+
+// The folder canvas.js mounts over IndexedDB.
+constexpr const char* kDataDir = "/data";
+
+struct Page {
+    runner::GameSession session;
+    AppDelegate app;
+    qv::web::WebCanvas canvas;
+    int64_t leftAt = 0;
+    double startedAt = 0.0;
+    // Since the previous state line, as the headless runner reports them.
+    std::vector<std::string> log;
+    std::streamoff analyticsRead = 0;
+};
+
+Page* gPage = nullptr;
+
+}  // namespace
+
+// The debug hook behind window.quorvelState(): the headless runner's state line for the game as
+// it stands in the page.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_web_state() {
+    static std::string line;
+    if (!gPage) return "null";
+    runner::StateInputs in;
+    in.seconds = (emscripten_get_now() - gPage->startedAt) / 1000.0;
+    in.log.swap(gPage->log);
+    if (qvhost::DesktopHost* host = gPage->session.host()) {
+        in.host = host->state();
+        std::ifstream file(host->analyticsPath(), std::ios::binary);
+        if (file && file.seekg(gPage->analyticsRead)) {
+            std::string entry;
+            while (std::getline(file, entry)) {
+                if (file.eof()) break;  // a line still being written
+                gPage->analyticsRead += static_cast<std::streamoff>(entry.size()) + 1;
+                const std::string id = runner::eventIdOfAnalyticsLine(entry);
+                if (!id.empty()) in.events.push_back(id);
+            }
+        }
+    }
+    line = runner::buildStateLine(in);
+    return line.c_str();
+}
+
+// Where the centre of cell (column, row) of the front screen's board is on the canvas, in
+// canvas pixels, as the headless runner's `cell` finds it: 0 when there is no such cell.
+extern "C" EMSCRIPTEN_KEEPALIVE int qv_web_cell_point(int column, int row, float* out) {
+    GameScene* scene = GameScene::getSharedLayer();
+    const int front = scene ? scene->getFrontScreenName() : -1;
+    BaseFrame* screen = scene && front >= 0 ? scene->getScreen(static_cast<RegisterLayerName>(front)) : nullptr;
+    const auto* board = dynamic_cast<const BoardScreen*>(screen);
+    const BoardModel* model = board ? board->getBoardModel() : nullptr;
+    if (!model || !gPage) return 0;
+    for (const BoardCell& cell : model->getCells()) {
+        if (cell.column != column || cell.row != row) continue;
+        const qv::Vec2 at = screen->convertToWorldSpace(cell.centre);
+        gPage->canvas.designToCanvas(at.x, at.y, out[0], out[1]);
+        return 1;
+    }
+    return 0;
+}
+
+int main() {
+    static Page page;
+    gPage = &page;
+    page.startedAt = emscripten_get_now();
+    qv::log::setSink([](const std::string& entry) {
+        if (gPage->log.size() < 1000) gPage->log.push_back(entry);
+    });
+    runner::AppOptions options;
+    options.dataDir = kDataDir;
+    std::vector<std::string> errors;
+    if (!page.session.prepare(options, false, errors)) {
+        for (const auto& e : errors) std::cerr << "quorvel: " << e << "\n";
+        return 2;
+    }
+    qv::web::CanvasOptions canvas;
+    // Hidden and shown again: what a phone's host reports about leaving and coming back.
+    canvas.onBackground = [] {
+        if (GameScene* scene = GameScene::getSharedLayer()) scene->appEnterBackground();
+        gPage->app.applicationDidEnterBackground();
+        gPage->leftAt = qv::Clock::get().nowSeconds();
+    };
+    canvas.onForeground = [] {
+        gPage->app.applicationWillEnterForeground();
+        onCloseStartAppAd(static_cast<long long>(qv::Clock::get().nowSeconds() - gPage->leftAt));
+    };
+    canvas.onEnded = [] { gPage->session.close(); };
+    if (qvhost::DesktopHost* host = page.session.host()) {
+        std::ifstream file(host->analyticsPath(), std::ios::binary | std::ios::ate);
+        if (file) page.analyticsRead = file.tellg();
+    }
+    page.canvas.open(canvas);
+    page.session.start();
+    page.canvas.run();
+    return 0;
+}

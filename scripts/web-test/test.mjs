@@ -1,0 +1,208 @@
+// The web build in headless Chromium: start-up, the tutorial level played with pointer events,
+// the game's state read through the page's debug hook, the board compared with the desktop's
+// offscreen picture of the same moment, and the progress found again after a reload.
+//   node test.mjs URL WORKDIR
+import fs from "node:fs";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const require = createRequire(path.join(process.argv[3], "node_modules", "x.js"));
+const puppeteer = require("puppeteer-core");
+const { PNG } = require("pngjs");
+
+const url = process.argv[2];
+const work = process.argv[3];
+let passed = 0, failed = 0;
+const check = (ok, what, detail = "") => {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ": " + detail : ""}`);
+};
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function until(page, fn, arg, ms, what) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    try { if (await page.evaluate(fn, arg)) return true; } catch (e) { /* page still loading */ }
+    await sleep(50);
+  }
+  console.log(`     (gave up waiting for ${what})`);
+  return false;
+}
+const state = (page) => page.evaluate(() => window.quorvelState());
+
+// Mean absolute difference per channel (0..255) between two same-sized RGBA pictures.
+function difference(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return Infinity;
+  let sum = 0;
+  for (let i = 0; i < a.data.length; i += 4)
+    for (let k = 0; k < 3; k++) sum += Math.abs(a.data[i + k] - b.data[i + k]);
+  return sum / (a.width * a.height * 3);
+}
+
+// Cell centres in CSS pixels of the page, through the page's own letterbox.
+async function cellPoints(page, cells) {
+  const points = [];
+  for (const [c, r] of cells) {
+    points.push(await page.evaluate(([c, r]) => {
+      const out = Module._malloc(8);
+      const ok = Module.ccall("qv_web_cell_point", "number", ["number", "number", "number"], [c, r, out]);
+      const x = Module.HEAPF32[out >> 2], y = Module.HEAPF32[(out >> 2) + 1];
+      Module._free(out);
+      const canvas = document.getElementById("canvas");
+      const k = canvas.clientWidth / canvas.width;
+      return ok ? [x * k, y * k] : null;
+    }, [c, r]));
+  }
+  return points;
+}
+
+// The tutorial's one stroke with the mouse: down on the first cell, through the others, up.
+async function stroke(page) {
+  const points = await cellPoints(page, [[0, 0], [1, 0], [2, 0], [2, 1], [2, 2]]);
+  if (!points.every((p) => p)) return false;
+  await page.mouse.move(points[0][0], points[0][1]);
+  await page.mouse.down();
+  for (let i = 1; i < points.length; i++) {
+    const [x0, y0] = points[i - 1], [x1, y1] = points[i];
+    for (let s = 1; s <= 6; s++) {
+      await page.mouse.move(x0 + (x1 - x0) * s / 6, y0 + (y1 - y0) * s / 6);
+      await sleep(16);
+    }
+  }
+  await page.mouse.up();
+  return true;
+}
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required", "--mute-audio"],
+});
+const logs = [];
+try {
+  const page = await browser.newPage();
+  page.on("console", (m) => logs.push(m.text()));
+  page.on("pageerror", (e) => logs.push("pageerror: " + e.message));
+  // The design frame (750 x 1334) exactly: the letterbox is the identity, as in the desktop shot.
+  await page.setViewport({ width: 375, height: 667, deviceScaleFactor: 2 });
+
+  const t0 = Date.now();
+  await page.goto(url, { waitUntil: "load" });
+  const first = await until(page, () => window.quorvelFirstFrame && window.quorvelFirstFrame() > 0, null, 20000,
+                            "the first frame");
+  const firstMs = await page.evaluate(() => window.quorvelFirstFrame());
+  check(first, "the loading screen draws", `first frame ${Math.round(firstMs)} ms after navigation start ` +
+        `(${Date.now() - t0} ms wall clock)`);
+  const loading = await state(page);
+  check(loading.loading === true, "the loading screen is up first", JSON.stringify({ loading: loading.loading }));
+
+  // The newcomer lands in level 1 of chapter 1.
+  const onBoard = await until(page, () => { const s = window.quorvelState(); return s.level === 1 && s.chapter === 1; },
+                              null, 20000, "level 1");
+  const before = await state(page);
+  check(onBoard, "the tutorial level opens", JSON.stringify({ chapter: before.chapter, level: before.level,
+        playState: before.playState }));
+  await until(page, () => window.quorvelPictures() === 0, null, 10000, "the pictures");
+  await sleep(500);
+
+  // The board beside the desktop's offscreen picture of the same moment.
+  const shot = PNG.sync.read(await page.screenshot({ type: "png" }));
+  fs.writeFileSync(path.join(work, "web-board.png"), PNG.sync.write(shot));
+  const desktopFile = path.join(work, "desktop-shots", "board.png");
+  if (fs.existsSync(desktopFile)) {
+    const desk = PNG.sync.read(fs.readFileSync(desktopFile));
+    const d = difference(shot, desk);
+    check(d < 12, "the board looks as on the desktop", `mean difference ${d.toFixed(2)} of 255 per channel ` +
+          `(${shot.width}x${shot.height} vs ${desk.width}x${desk.height})`);
+  } else {
+    check(false, "the desktop's picture exists", desktopFile);
+  }
+
+  // The one stroke: along the bottom row, then up the right-hand column, as a finger would.
+  check(await stroke(page), "every cell of the stroke is on the board");
+  // playState 2: the board is covered.
+  const won = await until(page, () => window.quorvelState().playState === 2, null, 3000, "the win");
+  const after = await state(page);
+  check(won, "the stroke wins the level", JSON.stringify({ playState: after.playState, path: after.path }));
+  await sleep(1000);
+  const sounds = await page.evaluate(() => window.quorvelSounds());
+  check(sounds.failed === 0, "every sound heard so far decodes in WebAudio", JSON.stringify(sounds));
+  // The same board and path as the desktop's state line after the same stroke.
+  const desk = fs.readFileSync(path.join(work, "desktop-states.jsonl"), "utf8").trim().split("\n").map((l) => JSON.parse(l));
+  const deskAfter = desk[desk.length - 1];
+  check(JSON.stringify([after.chapter, after.level, after.map, after.path]) ===
+        JSON.stringify([deskAfter.chapter, deskAfter.level, deskAfter.map, deskAfter.path]),
+        "the board and path match the desktop's", JSON.stringify({ web: after.path, desktop: deskAfter.path }));
+
+  // The result screen, once its entrance has played, beside the desktop's.
+  await sleep(5000);
+  const result = PNG.sync.read(await page.screenshot({ type: "png" }));
+  fs.writeFileSync(path.join(work, "web-result.png"), PNG.sync.write(result));
+  const deskResult = path.join(work, "desktop-shots", "result.png");
+  if (fs.existsSync(deskResult)) {
+    const d = difference(result, PNG.sync.read(fs.readFileSync(deskResult)));
+    check(d < 12, "the result screen looks as on the desktop", `mean difference ${d.toFixed(2)} of 255 per channel`);
+  }
+
+  // Progress is kept: wait until IndexedDB holds every write, then reload.
+  const progress = await state(page);
+  await page.evaluate(() => window.quorvelFlush());
+  const durable = await until(page, () => { const s = window.quorvelStorage(); return s.writes > 0 &&
+                              s.durable === s.writes; }, null, 5000, "IndexedDB");
+  check(durable, "the store's writes reached IndexedDB", JSON.stringify(await page.evaluate(() => window.quorvelStorage())));
+  await page.reload({ waitUntil: "load" });
+  await until(page, () => window.quorvelFirstFrame && window.quorvelFirstFrame() > 0, null, 20000, "the reload");
+  await sleep(3500);
+  const reloaded = await state(page);
+  // lastLoginTime is stamped anew by every start; the rest is the player's progress.
+  const keys = Object.keys(progress.store || {}).filter((k) => k !== "lastLoginTime");
+  const same = keys.length > 0 && keys.every((k) => JSON.stringify(reloaded.store[k]) === JSON.stringify(progress.store[k]));
+  check(same, "the store is the same after a reload", `${keys.length} keys`);
+  check(reloaded.loading === false && !(reloaded.chapter === 1 && reloaded.level === 1),
+        "the reload does not start over at the tutorial",
+        JSON.stringify({ screen: reloaded.screen, chapter: reloaded.chapter, level: reloaded.level }));
+
+  // Escape and the browser's back are the back key: on the board it asks to quit. The
+  // page keeps its history entry from the first key or touch on (a key that does nothing here).
+  const backKey = async (what, act) => {
+    const was = await state(page);
+    await act();
+    const asked = await until(page, () => window.quorvelState().exitDialog === true, null, 3000, what);
+    const now = await state(page);
+    check(asked && was.exitDialog === false, `${what} is the back key`,
+          JSON.stringify({ screen: [was.screen, now.screen], exitDialog: [was.exitDialog, now.exitDialog] }));
+  };
+  await page.keyboard.press("Shift");
+  await backKey("the browser's back", () => page.evaluate(() => history.back()));
+  await page.reload({ waitUntil: "load" });
+  await until(page, () => { const s = window.quorvelState(); return s && s.loading === false && s.screen === 1; },
+              null, 20000, "the board");
+  await sleep(500);
+  fs.writeFileSync(path.join(work, "web-levels.png"), await page.screenshot({ type: "png" }));
+  await backKey("Escape", () => page.keyboard.press("Escape"));
+  // A window of another shape: the frame sits between black bars and the pointer is mapped
+  // through the same box (a fresh profile, so the tutorial again).
+  const wide = await browser.createBrowserContext();
+  const other = await wide.newPage();
+  await other.setViewport({ width: 900, height: 700, deviceScaleFactor: 1 });
+  await other.goto(url, { waitUntil: "load" });
+  await until(other, () => { const s = window.quorvelState(); return s && s.level === 1 && s.chapter === 1; },
+              null, 20000, "level 1 in the wide window");
+  await sleep(500);
+  const corner = PNG.sync.read(await other.screenshot({ type: "png" }));
+  const bar = corner.data[(10 * corner.width + 10) * 4] + corner.data[(10 * corner.width + 10) * 4 + 1];
+  check(bar === 0, "the wide window shows black bars beside the frame");
+  const strokeOk = await stroke(other);
+  const wideWon = strokeOk && await until(other, () => window.quorvelState().playState === 2, null, 3000, "the win");
+  check(wideWon, "the stroke wins in the letterboxed window too");
+  await wide.close();
+
+  fs.writeFileSync(path.join(work, "web-states.json"), JSON.stringify({ before, after, progress, reloaded }, null, 1));
+} catch (e) {
+  check(false, "the test ran to its end", String(e && e.stack || e));
+} finally {
+  fs.writeFileSync(path.join(work, "console.log"), logs.join("\n") + "\n");
+  await browser.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
