@@ -32,7 +32,6 @@ const qv::Vec2 kTopBadgeAt{330.f, 118.f};
 const qv::Vec2 kTopStarsAt{330.f, 58.f};
 const MatchBadgeLayout::StarRow kTopStarRow{50.f, 8.f};
 const char* const kTierNames[] = {"黄铜", "白银", "黄金", "白金", "钻石", "大师"};
-const char* const kLightAction = "light";
 
 GameScene* scene() { return GameScene::getSharedLayer(); }
 MatchConfig* match() { return MatchConfig::getInstance(); }
