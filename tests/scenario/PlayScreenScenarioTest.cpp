@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FrameProbe.h"
 #include "ScenarioFixture.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
@@ -33,16 +34,12 @@ struct Snapshot {
 };
 
 // The real play screen, noting itself at the end of every frame.
-class ProbedGameLayer : public GameLayer {
+class ProbedGameLayer : public FrameProbe<GameLayer, ProbedGameLayer> {
 public:
     explicit ProbedGameLayer(std::vector<Snapshot>* journal) : journal_(journal) {}
-    bool init() override {
-        if (!GameLayer::init()) return false;
-        schedule([this](float) { note(); }, "probe");
-        return true;
-    }
 
 private:
+    friend class FrameProbe<GameLayer, ProbedGameLayer>;
     void note() {
         Snapshot s;
         s.t = qv::Director::getInstance()->getTotalTime();

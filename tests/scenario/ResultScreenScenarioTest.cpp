@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "FrameProbe.h"
 #include "ScenarioFixture.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -43,16 +44,12 @@ struct ResultNote {
     std::string gift;
 };
 
-class ProbedResult : public OverOneGrade {
+class ProbedResult : public FrameProbe<OverOneGrade, ProbedResult> {
 public:
     explicit ProbedResult(std::vector<ResultNote>* journal) : journal_(journal) {}
-    bool init() override {
-        if (!OverOneGrade::init()) return false;
-        schedule([this](float) { note(); }, "probe");
-        return true;
-    }
 
 private:
+    friend class FrameProbe<OverOneGrade, ProbedResult>;
     void note() {
         ResultNote n;
         n.t = qv::Director::getInstance()->getTotalTime();

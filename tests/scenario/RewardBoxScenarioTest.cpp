@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FrameProbe.h"
 #include "ScenarioFixture.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
@@ -29,16 +30,12 @@ struct DialogNote {
     std::vector<std::string> toasts;
 };
 
-class ProbedPlay : public GameLayer {
+class ProbedPlay : public FrameProbe<GameLayer, ProbedPlay> {
 public:
     explicit ProbedPlay(std::vector<DialogNote>* journal) : journal_(journal) {}
-    bool init() override {
-        if (!GameLayer::init()) return false;
-        schedule([this](float) { note(); }, "probe");
-        return true;
-    }
 
 private:
+    friend class FrameProbe<GameLayer, ProbedPlay>;
     void note() {
         DialogNote n;
         n.t = qv::Director::getInstance()->getTotalTime();

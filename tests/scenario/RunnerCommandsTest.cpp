@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FrameProbe.h"
 #include "ScenarioFixture.h"
 #include "app/runner/GameSession.h"
 #include "engine/core/Director.h"
@@ -23,16 +24,12 @@ struct Look {
 };
 
 // The real play screen, noting the hand and the body at the end of every frame.
-class LookedAtGameLayer : public GameLayer {
+class LookedAtGameLayer : public FrameProbe<GameLayer, LookedAtGameLayer> {
 public:
     explicit LookedAtGameLayer(std::vector<Look>* journal) : journal_(journal) {}
-    bool init() override {
-        if (!GameLayer::init()) return false;
-        schedule([this](float) { note(); }, "look");
-        return true;
-    }
 
 private:
+    friend class FrameProbe<GameLayer, LookedAtGameLayer>;
     void note() {
         Look l;
         l.t = qv::Director::getInstance()->getTotalTime();

@@ -1,0 +1,14 @@
+// A real screen of class S that calls its probe's note() at the end of every frame, so a
+// scenario can read what the screen showed at any moment of a scripted run (the runner's state
+// lines say nothing of a screen's own widgets). Self derives from FrameProbe<S, Self>.
+#pragma once
+
+template <class S, class Self>
+class FrameProbe : public S {
+public:
+    bool init() override {
+        if (!S::init()) return false;
+        this->schedule([this](float) { static_cast<Self*>(this)->note(); }, "probe");
+        return true;
+    }
+};
