@@ -46,7 +46,8 @@ TEST_F(Cli, ValidateReportsEachProblemAsFileLevelReason) {
     const std::string junk = file("junk.json", "not json at all");
     EXPECT_EQ(run({"validate", good}), kExitOk);
     EXPECT_EQ(out_.str(), "{\"summary\":true,\"files\":1,\"levels\":2,\"problems\":0}\n");
-    EXPECT_EQ(run({"validate", good, bad, junk}), kExitProblem);
+    // bad.json's level 1 repeats good.json's; repeats have their own test.
+    EXPECT_EQ(run({"validate", "--no-repeat-check", good, bad, junk}), kExitProblem);
     std::istringstream lines(out_.str());
     std::string first, second, third, fourth;
     std::getline(lines, first);
@@ -134,7 +135,8 @@ TEST_F(Cli, SolveStoppedByTheBudgetReportsAnUnfinishedCount) {
     EXPECT_NE(out_.str().find("\"exact\":true,\"complete\":true"), std::string::npos) << out_.str();
     EXPECT_EQ(run({"solve", f, "--limit", "1000", "--budget", "5"}), kExitProblem);
     EXPECT_NE(out_.str().find("\"solutions\":0,\"exact\":false,\"complete\":false"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("\"nodes\":5}"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\"nodes\":5,"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\"rated\":false}"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("\"solved\":0,\"unsolved\":0,\"unfinished\":1}"), std::string::npos) << out_.str();
 }
 
@@ -145,9 +147,11 @@ TEST_F(Cli, SolvePrintsOneJsonLinePerLevel) {
     const std::string at = "{\"file\":\"" + f + "\",";
     EXPECT_EQ(out_.str(),
               at + "\"level\":1,\"cells\":4,\"width\":2,\"height\":2,\"solutions\":2,\"exact\":false,"
-                   "\"complete\":true,\"hardness\":2,\"class\":1,\"nodes\":6}\n" +
+                   "\"complete\":true,\"hardness\":2,\"class\":1,\"nodes\":6,\"rating\":0,\"chance\":1,\"all\":2,"
+                   "\"decisions\":1,\"traps\":0,\"rated\":true}\n" +
                   at + "\"level\":2,\"cells\":3,\"width\":3,\"height\":1,\"solutions\":0,\"exact\":true,"
-                       "\"complete\":true,\"hardness\":0,\"class\":1,\"nodes\":0}\n"
+                       "\"complete\":true,\"hardness\":0,\"class\":1,\"nodes\":0,\"rating\":9999,\"chance\":0,"
+                       "\"all\":0,\"decisions\":0,\"traps\":0,\"rated\":true}\n"
                        "{\"summary\":true,\"files\":1,\"levels\":2,\"solved\":1,\"unsolved\":1,\"unfinished\":0}\n");
     EXPECT_EQ(run({"solve", f, "--level", "1", "--limit", "10"}), kExitOk);
     EXPECT_NE(out_.str().find("\"solutions\":2,\"exact\":true,\"complete\":true,\"hardness\":2"), std::string::npos) << out_.str();
@@ -163,7 +167,13 @@ TEST_F(Cli, GenerateWritesAFileThatValidatesAndMatchTablesAgree) {
     ASSERT_EQ(run({"generate", "--cells", "6-20", "--count", "40", "--seed", "9", "--out", levels, "--intro"}),
               kExitOk)
         << err_.str();
-    EXPECT_EQ(run({"validate", levels}), kExitOk) << out_.str();
+    // The teaching levels still hold the tutorial bend mirrored (levels 1 and 4): everything
+    // generated after them is new up to symmetry.
+    EXPECT_EQ(run({"validate", levels}), kExitProblem);
+    EXPECT_NE(out_.str().find("\"level\":4,\"problem\":\"repeats " + levels + " level 1 up to"), std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find("\"problems\":1}"), std::string::npos) << out_.str();
+    EXPECT_EQ(run({"validate", "--no-repeat-check", levels}), kExitOk) << out_.str();
     const auto data = readLevelFile(levels);
     ASSERT_EQ(data.levels.size(), 40u);
 

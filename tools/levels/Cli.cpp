@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 
 #include "tools/levels/Board.h"
@@ -12,7 +13,10 @@
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/MatchTables.h"
+#include "tools/levels/Rating.h"
+#include "tools/levels/ScreenFit.h"
 #include "tools/levels/Solver.h"
+#include "tools/levels/Symmetry.h"
 
 namespace qv::levels {
 
@@ -36,13 +40,17 @@ const char* kMainHelp =
     "missing or unreadable.\n";
 
 const char* kValidateHelp =
-    "usage: quorvel-levels validate [--no-screen-check] FILE...\n"
+    "usage: quorvel-levels validate [--no-screen-check] [--no-repeat-check] [--no-fit-check] FILE...\n"
     "\n"
     "Checks every level of each file: keys \"1\"..\"N\" with N at most 150 (a path file holds\n"
     "150), cells of two integers, no empty level, at least two cells, and the listed cells form\n"
     "one orthogonal stroke with no repeated cell. Boards must fit the play screen (at most 7\n"
     "columns and 9 rows; the game refuses a larger board) and use column 0 and row 0;\n"
-    "--no-screen-check drops only the column 0 / row 0 rule. Prints one JSON line per problem,\n"
+    "--no-screen-check drops only the column 0 / row 0 rule. A level that repeats an earlier one\n"
+    "of the files, turned or mirrored (same shape, same start cell), is a problem\n"
+    "(--no-repeat-check drops it), and so is a board that the play screen would lay out under its\n"
+    "top bar, over its bottom buttons or past its sides on the 750x1334 design frame or on a\n"
+    "taller frame up to 9:21 (--no-fit-check drops it). Prints one JSON line per problem,\n"
     "  {\"file\":F,\"level\":K,\"problem\":\"...\"}   (no \"level\" for the file as a whole)\n"
     "then {\"summary\":true,\"files\":N,\"levels\":L,\"problems\":P}.\n"
     "Exit 0 when all is valid, 1 otherwise, 2 when a FILE is missing or unreadable.\n";
@@ -56,12 +64,15 @@ const char* kSolveHelp =
     "For each level of each file (or level K only) counts the one-stroke solutions from the\n"
     "start cell, exactly, up to N (default 2), and prints one JSON line per level:\n"
     "  file, level, cells, width, height, solutions, exact (false when the count stopped at N\n"
-    "  or at the budget), complete, hardness, class, nodes\n"
+    "  or at the budget), complete, hardness, class, nodes, and the player's side: rating,\n"
+    "  chance, all (every solution, exact), decisions, traps, rated (false when the rating ran\n"
+    "  out of budget)\n"
     "or file, level, error for a level that is no board; then {\"summary\":true,\"files\":N,\n"
     "\"levels\":L,\"solved\":S,\"unsolved\":U,\"unfinished\":F}. A single cell has no solution:\n"
     "the game checks for a win only after a step. hardness counts the guesses the solver makes\n"
     "to settle whether a level has one solution or several, following forced moves for free;\n"
-    "class is its match hardness class (1..10).\n"
+    "class is its match hardness class (1..10). rating is the luck a careful random player\n"
+    "needs, in tenths of a bit (docs/ASSETS.md); it is the same for a board turned or mirrored.\n"
     "  --budget M  stop a level's search after M moves tried (default 100000000, 0 for no\n"
     "              budget). A level stopped so has \"complete\":false: its solutions and\n"
     "              hardness are what was found so far (lower bounds). One with no solution\n"
@@ -194,9 +205,14 @@ int cmdValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     ParseOptions options;
     std::vector<std::string> files;
+    bool repeatCheck = true, fitCheck = true;
     for (const auto& a : args) {
         if (a == "--no-screen-check")
             options.checkCentring = false;
+        else if (a == "--no-repeat-check")
+            repeatCheck = false;
+        else if (a == "--no-fit-check")
+            fitCheck = false;
         else if (a.rfind("--", 0) == 0)
             return usage(err, "unknown option " + a, kValidateHelp);
         else
@@ -205,10 +221,24 @@ int cmdValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     if (files.empty()) return usage(err, "validate needs at least one FILE", kValidateHelp);
     if (const int status = checkInputs(files, err); status != kExitOk) return status;
     size_t levels = 0, problems = 0;
+    std::map<std::string, std::string> firstSeen;  // canonical board -> "FILE level K"
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& f = files[i];
-        const LevelFileData data = readLevelFile(f, options);
+        LevelFileData data = readLevelFile(f, options);
         levels += data.levels.size();
+        for (size_t k = 0; k < data.levels.size(); ++k) {
+            const Level& level = data.levels[k];
+            if (level.empty()) continue;
+            const int number = static_cast<int>(k) + 1;
+            if (fitCheck) {
+                if (std::string why = screenFitProblem(level); !why.empty()) data.problems.push_back({number, why});
+            }
+            if (repeatCheck) {
+                const std::string where = f + " level " + std::to_string(number);
+                const auto [at, fresh] = firstSeen.emplace(canonicalKey(level), where);
+                if (!fresh) data.problems.push_back({number, "repeats " + at->second + " up to turning and mirroring"});
+            }
+        }
         problems += data.problems.size();
         for (const auto& p : data.problems) {
             std::string line = "{\"file\":" + jsonString(f);
@@ -220,6 +250,16 @@ int cmdValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     emit(out, "{\"summary\":true,\"files\":" + std::to_string(files.size()) + ",\"levels\":" +
                   std::to_string(levels) + ",\"problems\":" + std::to_string(problems) + "}");
     return problems == 0 ? kExitOk : kExitProblem;
+}
+
+// The player's side of a level, as JSON members after a comma.
+std::string playerFields(const Level& level, uint64_t budget) {
+    const PlayerRating r = ratePlayer(level, budget);
+    char chance[32];
+    std::snprintf(chance, sizeof chance, "%.6g", r.chance);
+    return ",\"rating\":" + std::to_string(r.rating) + ",\"chance\":" + chance +
+           ",\"all\":" + std::to_string(r.solutions) + ",\"decisions\":" + std::to_string(r.decisions) +
+           ",\"traps\":" + std::to_string(r.traps) + ",\"rated\":" + (r.complete ? "true" : "false");
 }
 
 int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
@@ -297,7 +337,7 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
                               ",\"complete\":" + (complete ? "true" : "false") +
                               ",\"hardness\":" + std::to_string(hardness) +
                               ",\"class\":" + std::to_string(hardnessClass(hardness)) +
-                              ",\"nodes\":" + std::to_string(count.nodes) + "}");
+                              ",\"nodes\":" + std::to_string(count.nodes) + playerFields(data.levels[i], budget) + "}");
                 ++(count.solutions > 0 ? solved : count.capped ? unfinished : unsolved);
             }
             showProgress(err, progress, "solving", ++done, total);

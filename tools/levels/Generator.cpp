@@ -4,10 +4,12 @@
 #include <cmath>
 #include <deque>
 #include <set>
+#include <string>
 
 #include "tools/levels/Board.h"
 #include "tools/levels/Rng.h"
 #include "tools/levels/Solver.h"
+#include "tools/levels/Symmetry.h"
 
 namespace qv::levels {
 
@@ -130,13 +132,9 @@ private:
 
 Level makeLevel(std::initializer_list<Cell> cells) { return Level(cells); }
 
-// Two levels are the same puzzle when they have the same cells and the same start.
-std::vector<int> boardKey(const Level& cells) {
-    std::vector<int> key;
-    for (const auto& c : cells) key.push_back(c.y * 1024 + c.x);
-    std::sort(key.begin() + 1, key.end());
-    return key;
-}
+// Two levels are the same puzzle when they have the same cells and the same start, turned or
+// mirrored.
+std::string boardKey(const Level& cells) { return canonicalKey(cells); }
 
 }  // namespace
 
@@ -189,7 +187,7 @@ std::vector<GeneratedLevel> generateLevels(const GenerateOptions& o, const Progr
     Rng rng(o.seed);
     const auto& intro = introLevels();
     const int introCount = o.intro ? std::min<int>(o.count, static_cast<int>(intro.size())) : 0;
-    std::set<std::vector<int>> used;
+    std::set<std::string> used;
     for (const auto& level : o.avoid) used.insert(boardKey(level));
     for (int i = 0; i < introCount; ++i) {
         used.insert(boardKey(intro[static_cast<size_t>(i)]));

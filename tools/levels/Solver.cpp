@@ -1,6 +1,7 @@
 #include "tools/levels/Solver.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace qv::levels {
@@ -43,17 +44,108 @@ public:
         return stats_;
     }
 
+    // The careful player: from every position it picks one of the moves that pass the checks,
+    // each with the same chance. Positions are remembered by the cells taken and the head, so
+    // a board is walked once per reachable position rather than once per stroke.
+    PlayerStats explore() {
+        PlayerStats out;
+        if (b_.cellCount() == 0) return out;
+        take(0);
+        memoOk_ = b_.cellCount() <= 64;
+        if (!parityOk_ || !startViable()) return out;
+        const Outcome all = outcome(0);
+        out.chance = all.chance;
+        out.solutions = all.solutions;
+        out.capped = stats_.capped;
+        out.nodes = stats_.nodes;
+        if (out.capped || all.solutions == 0) return out;
+        // Along the first solution in neighbour order: a decision is a position with more than
+        // one careful move, a trap a careful move from which the board cannot be finished.
+        int head = 0;
+        std::vector<std::pair<int, Saved>> walked;
+        while (remaining_ > 0) {
+            int moves[4];
+            const int count = carefulMoves(head, moves);
+            if (count > 1) ++out.decisions;
+            int pick = -1;
+            Saved saved{};
+            for (int k = 0; k < count; ++k) {
+                apply(head, moves[k], saved);
+                const Outcome o = outcome(moves[k]);
+                back(moves[k], saved);
+                if (o.solutions == 0) ++out.traps;
+                else if (pick < 0) pick = moves[k];
+            }
+            if (pick < 0 || stats_.capped) break;  // only when the budget ran out
+            apply(head, pick, saved);
+            walked.push_back({pick, saved});
+            head = pick;
+        }
+        for (auto it = walked.rbegin(); it != walked.rend(); ++it) back(it->first, it->second);
+        out.capped = stats_.capped;
+        out.nodes = stats_.nodes;
+        return out;
+    }
+
 private:
+    struct Outcome {
+        double chance = 0.0;
+        uint64_t solutions = 0;
+    };
+
+    int carefulMoves(int head, int (&moves)[4]) {
+        int count = 0;
+        Saved saved{};
+        for (int j : b_.neighbours(head)) {
+            if (!isFree(j)) continue;
+            if (++stats_.nodes > budget_) {
+                --stats_.nodes;
+                stats_.capped = true;
+                return 0;
+            }
+            if (step(head, j, saved)) moves[count++] = j;
+            back(j, saved);
+        }
+        return count;
+    }
+
+    Outcome outcome(int head) {
+        if (remaining_ == 0) return {1.0, 1};
+        const uint64_t key = taken_ * 64u + static_cast<uint64_t>(head);
+        if (memoOk_) {
+            const auto hit = memo_.find(key);
+            if (hit != memo_.end()) return hit->second;
+        }
+        int moves[4];
+        const int count = carefulMoves(head, moves);
+        Outcome out;
+        Saved saved{};
+        for (int k = 0; k < count && !stats_.capped; ++k) {
+            apply(head, moves[k], saved);
+            const Outcome o = outcome(moves[k]);
+            back(moves[k], saved);
+            out.chance += o.chance;
+            out.solutions += o.solutions;
+        }
+        if (count > 0) out.chance /= count;
+        if (memoOk_ && !stats_.capped && memo_.size() < kMemoLimit) memo_.emplace(key, out);
+        return out;
+    }
+
+    static constexpr size_t kMemoLimit = 8u << 20;
+
     struct Saved {
         int ends;
         int wrongEnds;
     };
 
+    static uint64_t bit(int c) { return c < 64 ? uint64_t{1} << c : 0; }
     bool isFree(int c) const { return c >= 0 && free_[static_cast<size_t>(c)]; }
     int deg(int c) const { return deg_[static_cast<size_t>(c)]; }
 
     void take(int c) {
         free_[static_cast<size_t>(c)] = 0;
+        taken_ ^= bit(c);
         --remaining_;
         for (int j : b_.neighbours(c))
             if (j >= 0) --deg_[static_cast<size_t>(j)];
@@ -61,6 +153,7 @@ private:
 
     void give(int c) {
         free_[static_cast<size_t>(c)] = 1;
+        taken_ ^= bit(c);
         ++remaining_;
         for (int j : b_.neighbours(c))
             if (j >= 0) ++deg_[static_cast<size_t>(j)];
@@ -218,6 +311,9 @@ private:
     int wrongEnds_ = 0;
     bool parityOk_ = true;
     SolveStats stats_;
+    uint64_t taken_ = 0;
+    bool memoOk_ = false;
+    std::unordered_map<uint64_t, Outcome> memo_;
 };
 
 class PlainSearch {
@@ -282,6 +378,11 @@ uint64_t rateHardness(const Board& board) {
 }
 
 SolveStats rateHardness(const Board& board, uint64_t nodeBudget) { return countSolutions(board, 2, nodeBudget); }
+
+PlayerStats explorePlayer(const Board& board, uint64_t nodeBudget) {
+    if (board.cellCount() < 2) return {};
+    return PrunedSearch(board, 1, nodeBudget).explore();
+}
 
 SolveStats countSolutionsPlain(const Board& board, uint64_t limit, uint64_t nodeCap) {
     if (board.cellCount() < 2) return {};

@@ -38,6 +38,21 @@ SolveStats countSolutions(const Board& board, uint64_t limit, uint64_t nodeBudge
 uint64_t rateHardness(const Board& board);
 SolveStats rateHardness(const Board& board, uint64_t nodeBudget);
 
+// What a careful player meets on a board: one who never makes a move the checks above reject
+// (an immediate stranding) and otherwise picks among the remaining moves at random.
+struct PlayerStats {
+    double chance = 0.0;     // exact chance that such a player finishes the board
+    uint64_t solutions = 0;  // all solutions, exactly (no limit)
+    uint64_t decisions = 0;  // positions along the first solution with more than one careful move
+    uint64_t traps = 0;      // careful moves along that solution from which no stroke finishes
+    bool capped = false;     // the budget ran out: nothing here is final
+    uint64_t nodes = 0;
+};
+
+// Walks every position a careful player can reach. Depends on the cell numbering only through
+// which solution "the first" is; see Rating.h for the orientation-free form.
+PlayerStats explorePlayer(const Board& board, uint64_t nodeBudget = kNoNodeBudget);
+
 // A plain depth-first search with no pruning, for comparison; stops after `nodeCap` moves.
 SolveStats countSolutionsPlain(const Board& board, uint64_t limit, uint64_t nodeCap);
 
