@@ -5,6 +5,7 @@
 #include "tools/levels/Board.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/Solver.h"
+#include "tools/levels/Symmetry.h"
 
 using namespace qv::levels;
 
@@ -112,4 +113,39 @@ TEST(Generator, StrokeFillsAWholeBoxWhenAsked) {
     std::vector<Problem> problems;
     checkLevel(full, 1, {}, problems);
     EXPECT_TRUE(problems.empty());
+}
+
+TEST(Generator, MaximumSolutionCountIsExact) {
+    for (const uint64_t most : {1u, 3u}) {
+        SCOPED_TRACE(most);
+        GenerateOptions o = small(7);
+        o.minCells = 16;
+        o.maxCells = 30;
+        o.count = 12;
+        o.maxSolutions = most;
+        const auto levels = generateLevels(o);
+        ASSERT_EQ(levels.size(), 12u);
+        std::set<std::string> seen;
+        for (const auto& l : levels) {
+            Board b;
+            std::string reason;
+            ASSERT_TRUE(Board::build(l.cells, b, reason)) << reason;
+            const SolveStats all = countSolutions(b, UINT64_MAX);
+            EXPECT_GE(all.solutions, 1u);
+            EXPECT_LE(all.solutions, most);
+            EXPECT_EQ(l.solutions, all.solutions);
+        }
+    }
+}
+
+TEST(Generator, NeverRepeatsAnAvoidedBoardTurnedOrMirrored) {
+    GenerateOptions o = small(11);
+    o.count = 12;
+    const auto first = generateLevels(o);
+    ASSERT_EQ(first.size(), 12u);
+    // The same seed with every board of the first run turned a quarter and mirrored to avoid.
+    for (const auto& l : first) o.avoid.push_back(transformLevel(l.cells, 5));
+    std::set<std::string> avoided;
+    for (const auto& l : o.avoid) avoided.insert(canonicalKey(l));
+    for (const auto& l : generateLevels(o)) EXPECT_EQ(avoided.count(canonicalKey(l.cells)), 0u);
 }

@@ -83,6 +83,7 @@ const char* kSolveHelp =
 const char* kGenerateHelp =
     "usage: quorvel-levels generate --cells A-B --count N --seed S --out FILE\n"
     "                              [--hardness H1-H2] [--intro] [--candidates M]\n"
+    "                              [--max-solutions K]\n"
     "                              [--avoid FILE]...\n"
     "\n"
     "Writes N levels whose boards grow from about A to B cells through the file, inside 7\n"
@@ -92,7 +93,10 @@ const char* kGenerateHelp =
     "                    level to H2 at the last, and write the levels in rising hardness\n"
     "  --intro           start with the hand-made teaching levels (the first is the tutorial)\n"
     "  --candidates M    boards drawn per level to pick from (default 12)\n"
-    "  --avoid FILE      never repeat a board of FILE (same cells, same start); repeatable\n"
+    "  --max-solutions K keep only boards with at most K solutions, counted exactly (the\n"
+    "                    teaching levels are kept as they are)\n"
+    "  --avoid FILE      never repeat a board of FILE (same cells, same start, turned or\n"
+    "                    mirrored); repeatable\n"
     "Exit 2 when an --avoid FILE is missing or unreadable, 1 when it is not a valid level file.\n";
 
 const char* kMatchHelp =
@@ -382,6 +386,9 @@ int cmdGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
                 return usage(err, "--hardness needs a range H1-H2 with H2 above 0", kGenerateHelp);
             o.minHardness = x;
             o.maxHardness = y;
+        } else if (a == "--max-solutions") {
+            if (!value(args, i, v) || !parseUnsigned(v, o.maxSolutions) || o.maxSolutions < 1)
+                return usage(err, "--max-solutions needs a count from 1", kGenerateHelp);
         } else if (a == "--candidates") {
             if (!value(args, i, v) || !parseInt(v, o.candidates, 1, 1000))
                 return usage(err, "--candidates needs a number from 1 to 1000", kGenerateHelp);

@@ -233,7 +233,14 @@ std::vector<GeneratedLevel> generateLevels(const GenerateOptions& o, const Progr
             const SolveStats s = countSolutions(b, 2);
             if (s.solutions == 0 || s.nodes > o.nodeBudget) continue;
             if (targeted && (s.hardness < o.minHardness || s.hardness > o.maxHardness)) continue;
-            pool.push_back({std::move(stroke), s.solutions, s.hardness});
+            uint64_t solutions = s.solutions;
+            if (o.maxSolutions > 0) {
+                // One over the maximum tells a board with too many from one at the maximum.
+                const SolveStats all = countSolutions(b, o.maxSolutions + 1, o.nodeBudget);
+                if (all.capped || all.solutions > o.maxSolutions) continue;
+                solutions = all.solutions;
+            }
+            pool.push_back({std::move(stroke), solutions, s.hardness});
         }
         if (pool.empty()) return out;
         size_t pick = pool.size() / 2;

@@ -34,13 +34,16 @@ struct GenerateOptions {
     // A candidate whose rating needs more solver moves than this is dropped, so every shipped
     // level can be rated in milliseconds.
     uint64_t nodeBudget = 100000;
-    // Boards already shipped elsewhere (same cells and start), never made again.
+    // Most solutions a level may have, counted exactly; 0 for no limit.
+    uint64_t maxSolutions = 0;
+    // Boards already shipped elsewhere (same cells and start, turned or mirrored), never made
+    // again.
     std::vector<Level> avoid;
 };
 
 struct GeneratedLevel {
     Level cells;
-    uint64_t solutions = 0;  // up to 2
+    uint64_t solutions = 0;  // up to 2, or exact up to the maximum when one is set
     uint64_t hardness = 0;
 };
 
