@@ -12,7 +12,9 @@
 #include "tools/levels/Cli.h"
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/MatchTables.h"
+#include "tools/levels/Rating.h"
 #include "tools/levels/Solver.h"
+#include "tools/levels/Symmetry.h"
 
 namespace fs = std::filesystem;
 using namespace qv::levels;
@@ -73,6 +75,32 @@ TEST(ShippedLevels, EveryLevelIsSolvedAndDistinct) {
         for (const auto& c : level) key.push_back({c.x, c.y});
         std::sort(key.begin() + 1, key.end());
         EXPECT_TRUE(seen.insert(key).second) << "level " << i + 1 << " repeats an earlier board";
+    }
+}
+
+TEST(ShippedLevels, PlayerRatingIsTheSameUnderAllEightSymmetries) {
+    // The rating is computed on the canonical form, so every symmetry of a level must reach the
+    // same canonical board; on the first three files the whole rating is recomputed for each
+    // as well (the later boards take seconds each).
+    constexpr size_t kRecomputed = 450;
+    const auto& levels = shipped().levels;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const Level canonical = canonicalLevel(levels[i]);
+        const PlayerRating base = i < kRecomputed ? ratePlayer(levels[i]) : PlayerRating{};
+        if (i < kRecomputed) {
+            EXPECT_TRUE(base.complete) << "level " << i + 1;
+            EXPECT_GE(base.solutions, 1u) << "level " << i + 1;
+        }
+        for (int k = 1; k < kSymmetries; ++k) {
+            const Level turned = transformLevel(levels[i], k);
+            EXPECT_EQ(canonicalLevel(turned), canonical) << "level " << i + 1 << " symmetry " << k;
+            if (i >= kRecomputed) continue;
+            const PlayerRating r = ratePlayer(turned);
+            EXPECT_EQ(r.rating, base.rating) << "level " << i + 1 << " symmetry " << k;
+            EXPECT_EQ(r.solutions, base.solutions) << "level " << i + 1 << " symmetry " << k;
+            EXPECT_EQ(r.decisions, base.decisions) << "level " << i + 1 << " symmetry " << k;
+            EXPECT_EQ(r.traps, base.traps) << "level " << i + 1 << " symmetry " << k;
+        }
     }
 }
 
