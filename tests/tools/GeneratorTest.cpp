@@ -4,6 +4,7 @@
 
 #include "tools/levels/Board.h"
 #include "tools/levels/Generator.h"
+#include "tools/levels/Rating.h"
 #include "tools/levels/Solver.h"
 #include "tools/levels/Symmetry.h"
 
@@ -148,4 +149,29 @@ TEST(Generator, NeverRepeatsAnAvoidedBoardTurnedOrMirrored) {
     std::set<std::string> avoided;
     for (const auto& l : o.avoid) avoided.insert(canonicalKey(l));
     for (const auto& l : generateLevels(o)) EXPECT_EQ(avoided.count(canonicalKey(l.cells)), 0u);
+}
+
+TEST(Generator, RatingBandIsKeptAndRising) {
+    GenerateOptions o = small(3);
+    o.minCells = 14;
+    o.maxCells = 26;
+    o.count = 10;
+    o.maxSolutions = 3;
+    o.minRating = 10;
+    o.maxRating = 30;
+    const auto levels = generateLevels(o);
+    ASSERT_EQ(levels.size(), 10u);
+    int last = 0;
+    for (const auto& l : levels) {
+        const PlayerRating r = ratePlayer(l.cells);
+        EXPECT_EQ(r.rating, l.rating);
+        EXPECT_GE(r.rating, 10);
+        EXPECT_LE(r.rating, 30);
+        EXPECT_GE(r.rating, last);
+        last = r.rating;
+    }
+    o.minHardness = 1;
+    o.maxHardness = 5;
+    std::string reason;
+    EXPECT_FALSE(checkGenerateOptions(o, reason));
 }

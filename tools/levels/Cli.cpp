@@ -83,7 +83,7 @@ const char* kSolveHelp =
 const char* kGenerateHelp =
     "usage: quorvel-levels generate --cells A-B --count N --seed S --out FILE\n"
     "                              [--hardness H1-H2] [--intro] [--candidates M]\n"
-    "                              [--max-solutions K]\n"
+    "                              [--rating R1-R2] [--max-solutions K]\n"
     "                              [--avoid FILE]...\n"
     "\n"
     "Writes N levels whose boards grow from about A to B cells through the file, inside 7\n"
@@ -91,6 +91,8 @@ const char* kGenerateHelp =
     "solver before it is written.\n"
     "  --hardness H1-H2  keep every level's hardness inside H1..H2, aiming from H1 at the first\n"
     "                    level to H2 at the last, and write the levels in rising hardness\n"
+    "  --rating R1-R2    the same by the player's rating (as solve prints it) in place of the\n"
+    "                    hardness; not together with --hardness\n"
     "  --intro           start with the hand-made teaching levels (the first is the tutorial)\n"
     "  --candidates M    boards drawn per level to pick from (default 12)\n"
     "  --max-solutions K keep only boards with at most K solutions, counted exactly (the\n"
@@ -386,6 +388,11 @@ int cmdGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
                 return usage(err, "--hardness needs a range H1-H2 with H2 above 0", kGenerateHelp);
             o.minHardness = x;
             o.maxHardness = y;
+        } else if (a == "--rating") {
+            if (!value(args, i, v) || !parseRange(v, x, y) || y == 0 || y > 9000)
+                return usage(err, "--rating needs a range R1-R2 with R2 from 1 to 9000", kGenerateHelp);
+            o.minRating = static_cast<int>(x);
+            o.maxRating = static_cast<int>(y);
         } else if (a == "--max-solutions") {
             if (!value(args, i, v) || !parseUnsigned(v, o.maxSolutions) || o.maxSolutions < 1)
                 return usage(err, "--max-solutions needs a count from 1", kGenerateHelp);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/levels/Board.h"
+#include "tools/levels/Rating.h"
 #include "tools/levels/Rng.h"
 #include "tools/levels/Solver.h"
 #include "tools/levels/Symmetry.h"
@@ -166,6 +167,14 @@ bool checkGenerateOptions(const GenerateOptions& o, std::string& reason) {
         reason = "--cells must be A-B with 2 <= A <= B <= " + std::to_string(o.maxWidth * o.maxHeight);
         return false;
     }
+    if (o.maxRating > 0 && o.maxHardness > 0) {
+        reason = "a rating band and a hardness band cannot both be set";
+        return false;
+    }
+    if (o.minRating < 0 || o.maxRating < o.minRating) {
+        reason = "the rating band must be R1-R2 with 0 <= R1 <= R2";
+        return false;
+    }
     if (o.candidates < 1) {
         reason = "candidates must be at least 1";
         return false;
@@ -194,17 +203,18 @@ std::vector<GeneratedLevel> generateLevels(const GenerateOptions& o, const Progr
         Board b;
         Board::build(intro[static_cast<size_t>(i)], b, reason);
         const SolveStats s = countSolutions(b, 2);
-        out.push_back({intro[static_cast<size_t>(i)], s.solutions, s.hardness});
+        out.push_back({intro[static_cast<size_t>(i)], s.solutions, s.hardness, ratePlayer(intro[static_cast<size_t>(i)]).rating});
         if (progress) progress(i + 1, o.count);
     }
     const int generated = o.count - introCount;
-    const bool targeted = o.maxHardness > 0;
+    const bool byRating = o.maxRating > 0;
+    const bool targeted = o.maxHardness > 0 || byRating;
     for (int i = 0; i < generated; ++i) {
         const double t = generated > 1 ? static_cast<double>(i) / (generated - 1) : 0.0;
         const int base = o.minCells + static_cast<int>((o.maxCells - o.minCells) * t + 0.5);
         const int spread = std::max(1, base / 8);
-        const double lo = static_cast<double>(std::max<uint64_t>(o.minHardness, 1));
-        const double hi = static_cast<double>(std::max<uint64_t>(o.maxHardness, 1));
+        const double lo = byRating ? std::max(o.minRating, 1) : static_cast<double>(std::max<uint64_t>(o.minHardness, 1));
+        const double hi = byRating ? std::max(o.maxRating, 1) : static_cast<double>(std::max<uint64_t>(o.maxHardness, 1));
         const double target = lo * std::pow(hi / lo, t);
         std::vector<GeneratedLevel> pool;
         // Draw the candidates; when none of them lands in the hardness band (or all were
@@ -232,7 +242,7 @@ std::vector<GeneratedLevel> generateLevels(const GenerateOptions& o, const Progr
             if (!problems.empty()) continue;
             const SolveStats s = countSolutions(b, 2);
             if (s.solutions == 0 || s.nodes > o.nodeBudget) continue;
-            if (targeted && (s.hardness < o.minHardness || s.hardness > o.maxHardness)) continue;
+            if (targeted && !byRating && (s.hardness < o.minHardness || s.hardness > o.maxHardness)) continue;
             uint64_t solutions = s.solutions;
             if (o.maxSolutions > 0) {
                 // One over the maximum tells a board with too many from one at the maximum.
@@ -240,14 +250,21 @@ std::vector<GeneratedLevel> generateLevels(const GenerateOptions& o, const Progr
                 if (all.capped || all.solutions > o.maxSolutions) continue;
                 solutions = all.solutions;
             }
-            pool.push_back({std::move(stroke), solutions, s.hardness});
+            int rating = -1;  // rated after the pick when the band is the hardness
+            if (byRating) {
+                const PlayerRating r = ratePlayer(stroke, o.nodeBudget * 10);
+                if (!r.complete || r.rating < o.minRating || r.rating > o.maxRating) continue;
+                rating = r.rating;
+            }
+            pool.push_back({std::move(stroke), solutions, s.hardness, rating});
         }
         if (pool.empty()) return out;
         size_t pick = pool.size() / 2;
         if (targeted) {
             double bestGap = 1e300;
             for (size_t k = 0; k < pool.size(); ++k) {
-                const double gap = std::abs(std::log((pool[k].hardness + 1.0) / (target + 1.0)));
+                const double score = byRating ? pool[k].rating : static_cast<double>(pool[k].hardness);
+                const double gap = std::abs(std::log((score + 1.0) / (target + 1.0)));
                 if (gap < bestGap) {
                     bestGap = gap;
                     pick = k;
@@ -257,12 +274,16 @@ std::vector<GeneratedLevel> generateLevels(const GenerateOptions& o, const Progr
             std::stable_sort(pool.begin(), pool.end(),
                              [](const auto& a, const auto& b) { return a.hardness < b.hardness; });
         }
+        if (pool[pick].rating < 0) pool[pick].rating = ratePlayer(pool[pick].cells).rating;
         used.insert(boardKey(pool[pick].cells));
         out.push_back(std::move(pool[pick]));
         if (progress) progress(introCount + i + 1, o.count);
     }
     // In rising hardness, so files with touching bands chain into one rising sequence.
-    if (targeted)
+    if (byRating)
+        std::stable_sort(out.begin() + introCount, out.end(),
+                         [](const auto& a, const auto& b) { return a.rating < b.rating; });
+    else if (targeted)
         std::stable_sort(out.begin() + introCount, out.end(),
                          [](const auto& a, const auto& b) { return a.hardness < b.hardness; });
     return out;

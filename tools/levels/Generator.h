@@ -29,6 +29,10 @@ struct GenerateOptions {
     // rising hardness. 0 and 0 keep the middle candidate of each draw and the drawn order.
     uint64_t minHardness = 0;
     uint64_t maxHardness = 0;
+    // The same by the player's rating (Rating.h) in place of the solver's hardness; not with a
+    // hardness band.
+    int minRating = 0;
+    int maxRating = 0;
     // Candidates drawn per level; the pick among them follows the hardness curve.
     int candidates = 12;
     // A candidate whose rating needs more solver moves than this is dropped, so every shipped
@@ -45,6 +49,7 @@ struct GeneratedLevel {
     Level cells;
     uint64_t solutions = 0;  // up to 2, or exact up to the maximum when one is set
     uint64_t hardness = 0;
+    int rating = 0;  // the player's rating
 };
 
 using ProgressFn = std::function<void(int done, int total)>;
