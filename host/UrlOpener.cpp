@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -13,35 +12,9 @@ extern char** environ;
 
 namespace qvhost {
 
-namespace {
-
-constexpr size_t kMaxUrlLength = 8192;
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-    const size_t n = std::strlen(prefix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-}  // namespace
-
 UrlOpener::UrlOpener(std::string program) : program_(std::move(program)) {}
 
 UrlOpener::~UrlOpener() { reap(); }
-
-bool UrlOpener::isOpenable(const std::string& url) {
-    if (url.size() > kMaxUrlLength) return false;
-    size_t schemeLength;
-    if (startsWithNoCase(url, "https://")) schemeLength = 8;
-    else if (startsWithNoCase(url, "http://")) schemeLength = 7;
-    else return false;
-    if (url.size() == schemeLength) return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;
-    return true;
-}
 
 bool UrlOpener::open(const std::string& url) {
     reap();

@@ -1,12 +1,10 @@
 // Pages open in a new tab of the browser the game runs in, with no reference back to the game
-// (noopener). The same rule as the desktop: only http and https addresses without blanks or
-// control characters are opened at all.
+// (noopener). The same rule as the desktop (UrlRule.cpp): only http and https addresses without
+// blanks or control characters are opened at all.
 #include "host/UrlOpener.h"
 
 #include <emscripten.h>
 
-#include <cctype>
-#include <cstring>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -14,16 +12,6 @@
 namespace qvhost {
 
 namespace {
-
-constexpr size_t kMaxUrlLength = 8192;
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-    const size_t n = std::strlen(prefix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
 
 // clang-format off
 EM_JS(int, qv_web_open_tab, (const char* url), {
@@ -41,18 +29,6 @@ EM_JS(int, qv_web_open_tab, (const char* url), {
 UrlOpener::UrlOpener(std::string program) : program_(std::move(program)) {}
 
 UrlOpener::~UrlOpener() = default;
-
-bool UrlOpener::isOpenable(const std::string& url) {
-    if (url.size() > kMaxUrlLength) return false;
-    size_t schemeLength;
-    if (startsWithNoCase(url, "https://")) schemeLength = 8;
-    else if (startsWithNoCase(url, "http://")) schemeLength = 7;
-    else return false;
-    if (url.size() == schemeLength) return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;
-    return true;
-}
 
 bool UrlOpener::open(const std::string& url) {
     if (!isOpenable(url)) {
