@@ -33,8 +33,7 @@ target_compile_options(qv_sqlite PRIVATE -w)
 set(QV_WEB_REPLACED
   ${PROJECT_SOURCE_DIR}/engine/system/HttpClient.cpp
   ${PROJECT_SOURCE_DIR}/host/HostWorker.cpp
-  ${PROJECT_SOURCE_DIR}/host/UrlOpener.cpp
-  ${PROJECT_SOURCE_DIR}/host/AnalyticsLog.cpp)
+  ${PROJECT_SOURCE_DIR}/host/UrlOpener.cpp)
 
 function(qv_web_sources out)
   set(files)

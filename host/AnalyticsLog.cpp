@@ -10,6 +10,10 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace qvhost {
 
 AnalyticsLog::AnalyticsLog(std::string path) : path_(std::move(path)) {}
@@ -27,6 +31,10 @@ std::string AnalyticsLog::line(double seconds, const std::string& event) {
 }
 
 void AnalyticsLog::append(double seconds, const std::string& event) {
+#ifdef __EMSCRIPTEN__
+    // In a page the events also go to the browser's console, where a player can see them.
+    emscripten_log(EM_LOG_CONSOLE, "analytics %s", line(seconds, event).c_str());
+#endif
     const std::string text = line(seconds, event) + "\n";
     std::FILE* file = std::fopen(path_.c_str(), "ab");
     const bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();

@@ -3,6 +3,8 @@
 // lines say nothing of a screen's own widgets). Self derives from FrameProbe<S, Self>.
 #pragma once
 
+#include <vector>
+
 template <class S, class Self>
 class FrameProbe : public S {
 public:
@@ -12,3 +14,13 @@ public:
         return true;
     }
 };
+
+// The last note of a probe's journal taken at or before virtual second t (the first when all are
+// later); notes carry their second as `t`.
+template <class Note>
+const Note& noteAt(const std::vector<Note>& journal, double t) {
+    const Note* found = &journal.front();
+    for (const Note& n : journal)
+        if (n.t <= t + 1e-6) found = &n;
+    return *found;
+}

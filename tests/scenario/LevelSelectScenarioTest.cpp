@@ -19,10 +19,6 @@ protected:
         return out;
     }
     static const rapidjson::Value& tile(const rapidjson::Value& s, size_t level) { return s["tiles"][static_cast<rapidjson::SizeType>(level - 1)]; }
-    static std::string storeText(const ScenarioRun& r, size_t i, const char* key) {
-        const auto& store = r.state(i)["store"];
-        return store.HasMember(key) && store[key].IsString() ? store[key].GetString() : "";
-    }
     // The cells of a level, read from the play screen (its own order solves it).
     std::string solution(int chapter, int level, const runner::AppOptions& o) {
         const ScenarioRun r = run("wait 4\nplay " + std::to_string(chapter) + " " + std::to_string(level) + "\nwait 1\nstate\n", o);

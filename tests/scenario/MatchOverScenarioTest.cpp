@@ -34,11 +34,6 @@
 
 namespace {
 
-std::string storeText(const rapidjson::Value& state, const char* key) {
-    const auto& store = state["store"];
-    return store.HasMember(key) && store[key].IsString() ? store[key].GetString() : "";
-}
-
 int count(const ScenarioRun& r, const std::string& id) {
     int n = 0;
     for (const auto& s : r.states)
@@ -80,7 +75,7 @@ TEST_F(MatchOverScript, AWinMovesTheRankPaysOnceAndTheDoubleVideoPaysAgainOnce) 
     ASSERT_EQ(r.states.size(), 3u);
     // Bronze 5 with a win is Bronze 4 with 1 star; its win coins are 130.
     EXPECT_EQ(r.state(0)["screen"].GetInt(), 10);
-    EXPECT_EQ(storeText(r.state(0), "rankvalue"), "rd_0_1_1");
+    EXPECT_EQ(storeText(r, 0, "rankvalue"), "rd_0_1_1");
     EXPECT_EQ(r.state(0)["store"]["reach_index_v"].GetInt(), 1);
     EXPECT_EQ(r.state(0)["coins"].GetInt(), 130);
     EXPECT_EQ(r.state(1)["coins"].GetInt(), 260);
@@ -104,12 +99,12 @@ TEST_F(MatchOverScript, KeepRankIsOfferedOnlyFromGoldUpAndRestoresOnce) {
                                       (c.offered ? "press btn_db_1\nwait 4\nstate\nhost video 7 4 1\nstate\n" : ""),
                                   options({"active_match=true", std::string("rankvalue=") + c.before, "reach_index_v=15"}));
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(storeText(r.state(0), "rankvalue"), c.after);
+        EXPECT_EQ(storeText(r, 0, "rankvalue"), c.after);
         if (!c.offered) continue;
         // The video watched gives the rank back; a second answer changes nothing more.
         ASSERT_EQ(r.states.size(), 3u);
-        EXPECT_EQ(storeText(r.state(1), "rankvalue"), c.before);
-        EXPECT_EQ(storeText(r.state(2), "rankvalue"), c.before);
+        EXPECT_EQ(storeText(r, 1, "rankvalue"), c.before);
+        EXPECT_EQ(storeText(r, 2, "rankvalue"), c.before);
         EXPECT_EQ(r.state(2)["store"]["reach_index_v"].GetInt(), 15);
         EXPECT_EQ(count(r, "video_Rank_protection"), 1);
     }

@@ -84,7 +84,6 @@ protected:
         searchSeconds_ = r.state(0)["match"]["view"]["searchSeconds"].GetDouble();
         return searchSeconds_ + 2.8;
     }
-    static double t(const ScenarioRun& r, size_t i) { return r.state(i)["t"].GetDouble(); }
     static const rapidjson::Value& matchOf(const ScenarioRun& r, size_t i) { return r.state(i)["match"]; }
     static double at(const std::string& note) { return std::stod(note.substr(0, note.find(' '))); }
     static int resultOf(const std::string& note) { return std::stoi(note.substr(note.find(' ') + 1)); }

@@ -113,20 +113,8 @@ protected:
         o.assetsDir = assets_.path();
         return o;
     }
-    // The last note taken at or before virtual second t.
-    const Snapshot& at(double t) const {
-        const Snapshot* found = &journal.front();
-        for (const auto& s : journal)
-            if (s.t <= t + 1e-6) found = &s;
-        return *found;
-    }
+    const Snapshot& at(double t) const { return noteAt(journal, t); }
     const Snapshot& last() const { return journal.back(); }
-    static double t(const ScenarioRun& r, size_t i) { return r.state(i)["t"].GetDouble(); }
-    // An int of the store in state i; 0 when the key was never written.
-    static int storeInt(const ScenarioRun& r, size_t i, const char* key) {
-        const auto& store = r.state(i)["store"];
-        return store.HasMember(key) ? store[key].GetInt() : 0;
-    }
 
     qvtest::TempDir assets_;
     std::vector<Snapshot> journal;

@@ -110,21 +110,7 @@ protected:
         o.platform = platform;
         return o;
     }
-    const ResultNote& at(double t) const {
-        const ResultNote* found = &journal.front();
-        for (const auto& s : journal)
-            if (s.t <= t + 1e-6) found = &s;
-        return *found;
-    }
-    static double t(const ScenarioRun& r, size_t i) { return r.state(i)["t"].GetDouble(); }
-    static int storeInt(const ScenarioRun& r, size_t i, const char* key) {
-        const auto& store = r.state(i)["store"];
-        return store.HasMember(key) ? store[key].GetInt() : 0;
-    }
-    static std::string storeText(const ScenarioRun& r, size_t i, const char* key) {
-        const auto& store = r.state(i)["store"];
-        return store.HasMember(key) ? store[key].GetString() : "";
-    }
+    const ResultNote& at(double t) const { return noteAt(journal, t); }
     static int eventCount(const ScenarioRun& r, const std::string& id) {
         int n = 0;
         for (const auto& s : r.states)

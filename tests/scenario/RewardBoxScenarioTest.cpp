@@ -78,17 +78,7 @@ protected:
         o.assetsDir = assets_.path();
         return o;
     }
-    const DialogNote& at(double t) const {
-        const DialogNote* found = &journal.front();
-        for (const auto& s : journal)
-            if (s.t <= t + 1e-6) found = &s;
-        return *found;
-    }
-    static double t(const ScenarioRun& r, size_t i) { return r.state(i)["t"].GetDouble(); }
-    static int storeInt(const ScenarioRun& r, size_t i, const char* key) {
-        const auto& store = r.state(i)["store"];
-        return store.HasMember(key) ? store[key].GetInt() : 0;
-    }
+    const DialogNote& at(double t) const { return noteAt(journal, t); }
     static int skinsOwned(const ScenarioRun& r, size_t i) {
         const auto& store = r.state(i)["store"];
         const std::string s = store.HasMember("unlock_skin_list") ? store["unlock_skin_list"].GetString() : "1,";

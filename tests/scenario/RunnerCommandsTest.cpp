@@ -67,14 +67,7 @@ protected:
         o.assetsDir = assets_.path();
         return o;
     }
-    // The last look taken at or before virtual second t.
-    const Look& at(double t) const {
-        const Look* found = &journal.front();
-        for (const auto& l : journal)
-            if (l.t <= t + 1e-6) found = &l;
-        return *found;
-    }
-    static double t(const ScenarioRun& r, size_t i) { return r.state(i)["t"].GetDouble(); }
+    const Look& at(double t) const { return noteAt(journal, t); }
 
     qvtest::TempDir assets_;
     std::vector<Look> journal;

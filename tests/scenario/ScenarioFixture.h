@@ -94,6 +94,18 @@ protected:
     }
     ScenarioRun run(const std::string& script) { return run(script, options()); }
 
+    // Virtual second of state line i.
+    static double t(const ScenarioRun& r, size_t i) { return r.state(i)["t"].GetDouble(); }
+    // An int or a text of the store in state line i; 0 or "" when the key was never written.
+    static int storeInt(const ScenarioRun& r, size_t i, const char* key) {
+        const auto& store = r.state(i)["store"];
+        return store.HasMember(key) && store[key].IsInt() ? store[key].GetInt() : 0;
+    }
+    static std::string storeText(const ScenarioRun& r, size_t i, const char* key) {
+        const auto& store = r.state(i)["store"];
+        return store.HasMember(key) && store[key].IsString() ? store[key].GetString() : "";
+    }
+
     // A stroke over the level's own cell order, which is its solution.
     static std::string strokeOver(const rapidjson::Value& map) {
         std::string s = "stroke";
