@@ -147,10 +147,10 @@ TEST_F(Cli, SolvePrintsOneJsonLinePerLevel) {
     const std::string at = "{\"file\":\"" + f + "\",";
     EXPECT_EQ(out_.str(),
               at + "\"level\":1,\"cells\":4,\"width\":2,\"height\":2,\"solutions\":2,\"exact\":false,"
-                   "\"complete\":true,\"hardness\":2,\"class\":1,\"nodes\":6,\"rating\":0,\"chance\":1,\"all\":2,"
+                   "\"complete\":true,\"hardness\":2,\"nodes\":6,\"class\":1,\"rating\":0,\"chance\":1,\"all\":2,"
                    "\"decisions\":1,\"traps\":0,\"rated\":true}\n" +
                   at + "\"level\":2,\"cells\":3,\"width\":3,\"height\":1,\"solutions\":0,\"exact\":true,"
-                       "\"complete\":true,\"hardness\":0,\"class\":1,\"nodes\":0,\"rating\":9999,\"chance\":0,"
+                       "\"complete\":true,\"hardness\":0,\"nodes\":0,\"class\":10,\"rating\":9999,\"chance\":0,"
                        "\"all\":0,\"decisions\":0,\"traps\":0,\"rated\":true}\n"
                        "{\"summary\":true,\"files\":1,\"levels\":2,\"solved\":1,\"unsolved\":1,\"unfinished\":0}\n");
     EXPECT_EQ(run({"solve", f, "--level", "1", "--limit", "10"}), kExitOk);

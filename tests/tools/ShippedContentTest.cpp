@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "tools/levels/Board.h"
+#include "tools/levels/ChapterReport.h"
 #include "tools/levels/Cli.h"
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/MatchTables.h"
@@ -28,15 +30,28 @@ const LevelSet& shipped() {
     return set;
 }
 
-std::vector<uint64_t> hardnessOfAll() {
-    std::vector<uint64_t> out;
-    for (const auto& level : shipped().levels) {
-        Board b;
-        std::string reason;
-        EXPECT_TRUE(Board::build(level, b, reason)) << reason;
-        out.push_back(rateHardness(b));
-    }
+// The player's rating of every shipped level, computed once for the tests below.
+const std::vector<PlayerRating>& ratingsOfAll() {
+    static const std::vector<PlayerRating> ratings = [] {
+        std::vector<PlayerRating> out;
+        for (const auto& level : shipped().levels) out.push_back(ratePlayer(level));
+        return out;
+    }();
+    return ratings;
+}
+
+std::vector<int> sizesOfAll() {
+    std::vector<int> out;
+    for (const auto& level : shipped().levels) out.push_back(static_cast<int>(level.size()));
     return out;
+}
+
+rapidjson::Document readConfig(const char* name) {
+    std::string text;
+    EXPECT_TRUE(readTextFile(kConfig + "/" + name, text)) << name;
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    return doc;
 }
 
 }  // namespace
@@ -47,9 +62,9 @@ TEST(ShippedLevels, SixValidFilesOf150) {
     for (const auto& p : set.problems) ADD_FAILURE() << p;
     EXPECT_EQ(set.levels.size(), 900u);
     std::ostringstream out, err;
-    // The set as shipped still holds boards repeated up to symmetry and boards under the top
-    // bar; those checks are reported by the tool and not yet required here.
-    std::vector<std::string> args{"validate", "--no-repeat-check", "--no-fit-check"};
+    // Every check on: no board repeats another turned or mirrored, and every board fits the
+    // play screen between its bars on the design frame and the tall ones.
+    std::vector<std::string> args{"validate"};
     for (const auto& f : set.files) args.push_back(f);
     EXPECT_EQ(runCli(args, out, err), kExitOk) << out.str();
     for (const auto& f : set.files) EXPECT_EQ(readLevelFile(f).levels.size(), 150u) << f;
@@ -63,38 +78,28 @@ TEST(ShippedLevels, ChaptersAreOneOfNineFiftyNineOfFifteenAndOneOfSix) {
     EXPECT_EQ(sizes.back(), 6);
 }
 
-TEST(ShippedLevels, EveryLevelIsSolvedAndDistinct) {
-    std::set<std::vector<std::pair<int, int>>> seen;
+TEST(ShippedLevels, EveryLevelIsSolvedAndDistinctUpToSymmetry) {
+    std::map<std::string, size_t> seen;
     for (size_t i = 0; i < shipped().levels.size(); ++i) {
         const Level& level = shipped().levels[i];
         Board b;
         std::string reason;
         ASSERT_TRUE(Board::build(level, b, reason)) << "level " << i + 1;
         EXPECT_GE(countSolutions(b, 1).solutions, 1u) << "level " << i + 1;
-        std::vector<std::pair<int, int>> key;
-        for (const auto& c : level) key.push_back({c.x, c.y});
-        std::sort(key.begin() + 1, key.end());
-        EXPECT_TRUE(seen.insert(key).second) << "level " << i + 1 << " repeats an earlier board";
+        const auto [at, fresh] = seen.emplace(canonicalKey(level), i + 1);
+        EXPECT_TRUE(fresh) << "level " << i + 1 << " repeats level " << at->second;
     }
 }
 
 TEST(ShippedLevels, PlayerRatingIsTheSameUnderAllEightSymmetries) {
-    // The rating is computed on the canonical form, so every symmetry of a level must reach the
-    // same canonical board; on the first three files the whole rating is recomputed for each
-    // as well (the later boards take seconds each).
-    constexpr size_t kRecomputed = 450;
     const auto& levels = shipped().levels;
+    const auto& ratings = ratingsOfAll();
     for (size_t i = 0; i < levels.size(); ++i) {
-        const Level canonical = canonicalLevel(levels[i]);
-        const PlayerRating base = i < kRecomputed ? ratePlayer(levels[i]) : PlayerRating{};
-        if (i < kRecomputed) {
-            EXPECT_TRUE(base.complete) << "level " << i + 1;
-            EXPECT_GE(base.solutions, 1u) << "level " << i + 1;
-        }
+        const PlayerRating& base = ratings[i];
+        EXPECT_TRUE(base.complete) << "level " << i + 1;
+        EXPECT_GE(base.solutions, 1u) << "level " << i + 1;
         for (int k = 1; k < kSymmetries; ++k) {
             const Level turned = transformLevel(levels[i], k);
-            EXPECT_EQ(canonicalLevel(turned), canonical) << "level " << i + 1 << " symmetry " << k;
-            if (i >= kRecomputed) continue;
             const PlayerRating r = ratePlayer(turned);
             EXPECT_EQ(r.rating, base.rating) << "level " << i + 1 << " symmetry " << k;
             EXPECT_EQ(r.solutions, base.solutions) << "level " << i + 1 << " symmetry " << k;
@@ -104,21 +109,27 @@ TEST(ShippedLevels, PlayerRatingIsTheSameUnderAllEightSymmetries) {
     }
 }
 
-TEST(ShippedLevels, MedianHardnessRisesChapterByChapter) {
-    const auto hardness = hardnessOfAll();
-    std::vector<uint64_t> medians;
-    size_t at = 0;
-    for (int size : chapterSizes(static_cast<int>(hardness.size()))) {
-        std::vector<uint64_t> chapter(hardness.begin() + static_cast<long>(at),
-                                      hardness.begin() + static_cast<long>(at + static_cast<size_t>(size)));
-        at += static_cast<size_t>(size);
-        std::nth_element(chapter.begin(), chapter.begin() + static_cast<long>(chapter.size() / 2), chapter.end());
-        medians.push_back(chapter[chapter.size() / 2]);
+TEST(ShippedLevels, ChapterMediansOfSizeAndRatingNeverFall) {
+    const auto rows = chapterTable(sizesOfAll(), ratingsOfAll());
+    ASSERT_EQ(rows.size(), 61u);
+    for (size_t c = 1; c < rows.size(); ++c) {
+        EXPECT_GE(rows[c].cells, rows[c - 1].cells) << "chapter " << c + 1;
+        EXPECT_GE(rows[c].rating, rows[c - 1].rating) << "chapter " << c + 1;
     }
-    for (size_t c = 1; c < medians.size(); ++c)
-        EXPECT_GE(medians[c], medians[c - 1]) << "chapter " << c + 1;
-    // Not flat either: the last chapter is far harder than the second.
-    EXPECT_GT(medians.back(), 10 * medians[1]);
+    // Not flat either: the last chapters are far larger and harder than the second.
+    EXPECT_GE(rows.back().cells, 3 * rows[1].cells);
+    EXPECT_GE(rows.back().rating, rows[1].rating + 40);
+}
+
+TEST(ShippedLevels, FromLevel200OnMostHaveOneSolutionAndNoneMoreThanThree) {
+    const auto& ratings = ratingsOfAll();
+    size_t late = 0, single = 0;
+    for (size_t i = 199; i < ratings.size(); ++i) {
+        ++late;
+        single += ratings[i].solutions == 1;
+        EXPECT_LE(ratings[i].solutions, 3u) << "level " << i + 1;
+    }
+    EXPECT_GE(single * 100, late * 80) << single << " of " << late;
 }
 
 TEST(ShippedLevels, FirstChapterTeachesOnTinyBoards) {
@@ -130,6 +141,31 @@ TEST(ShippedLevels, FirstChapterTeachesOnTinyBoards) {
     EXPECT_GT(levelHeight(levels[0]), 1);
     for (int i = 0; i < 9; ++i) EXPECT_LE(levels[static_cast<size_t>(i)].size(), 8u) << "level " << i + 1;
     EXPECT_EQ(levels[1].size(), 3u);
+}
+
+TEST(ShippedMatchTables, TeachingLevelsStayOutOfMatchesAndHigherClassesAreHarder) {
+    const rapidjson::Document lv = readConfig("matchLv.json");
+    ASSERT_TRUE(lv.IsObject() && lv.HasMember("HDC"));
+    const auto& hdc = lv["HDC"];
+    const auto& ratings = ratingsOfAll();
+    std::vector<std::vector<double>> rating(kHardnessClasses + 1), cells(kHardnessClasses + 1);
+    for (int g = 1; g <= static_cast<int>(ratings.size()); ++g) {
+        const std::string key = std::to_string(g);
+        if (g < firstMatchLevel()) {
+            EXPECT_FALSE(hdc.HasMember(key.c_str())) << "teaching level " << g << " is in a match class";
+            continue;
+        }
+        ASSERT_TRUE(hdc.HasMember(key.c_str())) << g;
+        const int cls = hdc[key.c_str()].GetInt();
+        EXPECT_EQ(cls, ratingClass(ratings[static_cast<size_t>(g - 1)].rating)) << g;
+        rating[static_cast<size_t>(cls)].push_back(ratings[static_cast<size_t>(g - 1)].rating);
+        cells[static_cast<size_t>(cls)].push_back(static_cast<double>(shipped().levels[static_cast<size_t>(g - 1)].size()));
+    }
+    for (int cls = 2; cls <= kHardnessClasses; ++cls) {
+        ASSERT_GE(rating[static_cast<size_t>(cls)].size(), 3u) << "class " << cls;
+        EXPECT_GT(medianOf(rating[static_cast<size_t>(cls)]), medianOf(rating[static_cast<size_t>(cls - 1)])) << cls;
+    }
+    EXPECT_GT(medianOf(cells[kHardnessClasses]), 2 * medianOf(cells[1]));
 }
 
 TEST(ShippedMatchTables, MatchTablesReproduceTheShippedFiles) {
@@ -149,10 +185,7 @@ TEST(ShippedMatchTables, MatchTablesReproduceTheShippedFiles) {
 }
 
 TEST(ShippedMatchTables, LowRanksAreWinnableAndTheTopIsARace) {
-    std::string text;
-    ASSERT_TRUE(readTextFile(kConfig + "/matchAI.json", text));
-    rapidjson::Document ai;
-    ai.Parse(text.c_str());
+    const rapidjson::Document ai = readConfig("matchAI.json");
     ASSERT_TRUE(ai.IsObject());
     const auto least = [&](const char* key, int cls) {
         return ai[key][std::to_string(cls).c_str()][0].GetDouble();

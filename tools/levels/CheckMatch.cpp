@@ -21,7 +21,8 @@ const char* kHelp =
     "\n"
     "Checks DIR/matchLv.json, match.json and matchAI.json as the game reads them against the\n"
     "levels of DIR/Level1.json .. Level6.json: every level \"HDC\" names exists and has a class\n"
-    "of \"keys\", \"HDC\" covers 1..\"sum\", every rank has its terms, a hardness range of listed\n"
+    "of \"keys\", \"HDC\" covers 1..\"sum\" but the first chapter (9 teaching levels no match\n"
+    "draws), every rank has its terms, a hardness range of listed\n"
     "classes with at least a match's worth of levels, and a reward, and every opponent rank has\n"
     "a time for every class. Prints one {\"problem\":\"...\"} line per disagreement, then\n"
     "{\"summary\":true,\"levels\":N,\"problems\":P}.\n"
@@ -135,7 +136,8 @@ std::vector<int> readLevelClasses(const std::string& text, int levelCount, std::
         problem("\"HDC\" names levels no level file holds: " + someOf(missingLevels));
     if (!badClass.empty()) problem("\"HDC\" gives levels a class that \"keys\" lacks: " + someOf(badClass));
     std::vector<int> uncovered;
-    for (int l = 1; l <= std::min(sum, levelCount); ++l)
+    // The first chapter teaches and is kept out of every match; every later level needs a class.
+    for (int l = firstMatchLevel(); l <= std::min(sum, levelCount); ++l)
         if (!named.count(l)) uncovered.push_back(l);
     if (!uncovered.empty()) problem("\"HDC\" gives no class to levels " + someOf(uncovered));
     return classes;

@@ -15,6 +15,7 @@
 #include "tools/levels/MatchTables.h"
 #include "tools/levels/Rating.h"
 #include "tools/levels/ScreenFit.h"
+#include "tools/levels/SetCommand.h"
 #include "tools/levels/Solver.h"
 #include "tools/levels/Symmetry.h"
 
@@ -29,6 +30,8 @@ const char* kMainHelp =
     "  validate FILE...     check level files against the format and the rules of play\n"
     "  solve FILE...        count each level's one-stroke solutions and rate its hardness\n"
     "  generate             write a level file of generated, solver-checked levels\n"
+    "  generate-set         write the six shipped level files from the built-in plan\n"
+    "  report DIR           the chapter table of a level set: sizes, ratings, solutions\n"
     "  match-tables         write matchLv.json from the shipped levels and check the match files\n"
     "  check-match          check the match files as shipped against each other and the levels\n"
     "\n"
@@ -64,15 +67,16 @@ const char* kSolveHelp =
     "For each level of each file (or level K only) counts the one-stroke solutions from the\n"
     "start cell, exactly, up to N (default 2), and prints one JSON line per level:\n"
     "  file, level, cells, width, height, solutions, exact (false when the count stopped at N\n"
-    "  or at the budget), complete, hardness, class, nodes, and the player's side: rating,\n"
+    "  or at the budget), complete, hardness, nodes, and the player's side: class, rating,\n"
     "  chance, all (every solution, exact), decisions, traps, rated (false when the rating ran\n"
     "  out of budget)\n"
     "or file, level, error for a level that is no board; then {\"summary\":true,\"files\":N,\n"
     "\"levels\":L,\"solved\":S,\"unsolved\":U,\"unfinished\":F}. A single cell has no solution:\n"
     "the game checks for a win only after a step. hardness counts the guesses the solver makes\n"
     "to settle whether a level has one solution or several, following forced moves for free;\n"
-    "class is its match hardness class (1..10). rating is the luck a careful random player\n"
-    "needs, in tenths of a bit (docs/ASSETS.md); it is the same for a board turned or mirrored.\n"
+    "rating is the luck a careful random player needs, in tenths of a bit (docs/ASSETS.md); it\n"
+    "is the same for a board turned or mirrored. class is the match hardness class (1..10) of\n"
+    "that rating.\n"
     "  --budget M  stop a level's search after M moves tried (default 100000000, 0 for no\n"
     "              budget). A level stopped so has \"complete\":false: its solutions and\n"
     "              hardness are what was found so far (lower bounds). One with no solution\n"
@@ -105,7 +109,8 @@ const char* kMatchHelp =
     "usage: quorvel-levels match-tables --levels DIR --out DIR [--design]\n"
     "\n"
     "Rates every level of DIR/Level1.json .. Level6.json, writes OUT/matchLv.json with the\n"
-    "hardness class of each global level, and checks match.json and matchAI.json (those in\n"
+    "hardness class of each global level by the player's rating (none for the first chapter,\n"
+    "which no match draws), and checks match.json and matchAI.json (those in\n"
     "OUT, else those in DIR) against those classes. --design first writes both into OUT from\n"
     "the built-in design curves.\n"
     "Prints {\"written\":PATH,\"levels\":N,\"perClass\":[...]}, one {\"problem\":\"...\"} line per\n"
@@ -263,7 +268,8 @@ std::string playerFields(const Level& level, uint64_t budget) {
     const PlayerRating r = ratePlayer(level, budget);
     char chance[32];
     std::snprintf(chance, sizeof chance, "%.6g", r.chance);
-    return ",\"rating\":" + std::to_string(r.rating) + ",\"chance\":" + chance +
+    return ",\"class\":" + std::to_string(ratingClass(r.rating)) + ",\"rating\":" + std::to_string(r.rating) +
+           ",\"chance\":" + chance +
            ",\"all\":" + std::to_string(r.solutions) + ",\"decisions\":" + std::to_string(r.decisions) +
            ",\"traps\":" + std::to_string(r.traps) + ",\"rated\":" + (r.complete ? "true" : "false");
 }
@@ -342,7 +348,6 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
                               ",\"exact\":" + (count.exact ? "true" : "false") +
                               ",\"complete\":" + (complete ? "true" : "false") +
                               ",\"hardness\":" + std::to_string(hardness) +
-                              ",\"class\":" + std::to_string(hardnessClass(hardness)) +
                               ",\"nodes\":" + std::to_string(count.nodes) + playerFields(data.levels[i], budget) + "}");
                 ++(count.solutions > 0 ? solved : count.capped ? unfinished : unsolved);
             }
@@ -500,21 +505,23 @@ int cmdMatchTables(const std::vector<std::string>& args, std::ostream& out, std:
         summary(set.levels.size());
         return kExitProblem;
     }
-    std::vector<int> classes;
+    std::vector<int> classes, cells, ratings;
     std::vector<int> perClass(kHardnessClasses + 1, 0);
     for (const auto& level : set.levels) {
-        Board board;
-        std::string reason;
-        Board::build(level, board, reason);
-        classes.push_back(hardnessClass(rateHardness(board)));
+        const int global = static_cast<int>(classes.size()) + 1;
+        const PlayerRating r = ratePlayer(level);
+        cells.push_back(static_cast<int>(level.size()));
+        ratings.push_back(r.rating);
+        classes.push_back(global < firstMatchLevel() ? 0 : ratingClass(r.rating));
         ++perClass[static_cast<size_t>(classes.back())];
         showProgress(err, progress, "rating levels", classes.size(), set.levels.size());
     }
+    const std::vector<double> seconds = classSeconds(classes, cells, ratings);
     const auto path = [&](const char* name) { return (fs::path(outDir) / name).string(); };
     bool ok = writeTextFile(path("matchLv.json"), writeMatchLevels(classes));
     if (design)
-        ok = ok && writeTextFile(path("match.json"), designMatchFile()) &&
-             writeTextFile(path("matchAI.json"), designOpponentFile());
+        ok = ok && writeTextFile(path("match.json"), designMatchFile(seconds)) &&
+             writeTextFile(path("matchAI.json"), designOpponentFile(seconds));
     if (!ok) {
         err << "quorvel-levels: cannot write into " << outDir << "\n";
         return kExitProblem;
@@ -560,6 +567,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (cmd == "generate") return cmdGenerate(rest, out, err, progress);
     if (cmd == "match-tables") return cmdMatchTables(rest, out, err, progress);
     if (cmd == "check-match") return runCheckMatch(rest, out, err);
+    if (cmd == "generate-set") return cmdGenerateSet(rest, out, err, progress);
+    if (cmd == "report") return cmdReport(rest, out, err, progress);
     return usage(err, "unknown command " + cmd, kMainHelp);
 }
 

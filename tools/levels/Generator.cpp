@@ -145,10 +145,14 @@ const std::vector<Level>& introLevels() {
         makeLevel({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}),
         makeLevel({{0, 0}, {0, 1}, {0, 2}}),
         makeLevel({{0, 0}, {1, 0}, {2, 0}, {3, 0}}),
-        makeLevel({{0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}}),
+        // One wrong turn strands a cell.
+        makeLevel({{0, 0}, {0, 1}, {1, 1}, {1, 0}, {2, 0}}),
         makeLevel({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
         makeLevel({{0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}}),
         makeLevel({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}),
+        makeLevel({{0, 1}, {0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}}),
+        // A start in the middle.
+        makeLevel({{1, 1}, {0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}}),
     };
     return levels;
 }

@@ -3,25 +3,25 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+
+#include "tools/levels/LevelSet.h"
 
 namespace qv::levels {
 
 namespace {
 
-// Upper hardness bounds of classes 1 .. 9, roughly geometric like the rating curve of the
-// shipped files, so every class holds a similar share of the levels.
-constexpr uint64_t kClassBounds[kHardnessClasses - 1] = {3, 6, 9, 13, 19, 27, 37, 50, 72};
+// Upper rating bounds of classes 1 .. 9. The shipped ratings rise from 0 to about 120 through
+// the set; the classes are about even in rating, so each holds a few chapters' worth.
+constexpr int kClassBounds[kHardnessClasses - 1] = {5, 12, 20, 28, 36, 46, 56, 68, 82};
 
 constexpr int kTiers = 7;
 constexpr int kKingTier = 6;
 
 int tierOf(int rank) { return rank / 5; }
 int subOf(int rank) { return rank >= 30 ? 0 : rank % 5; }
-
-// Seconds a practised player needs for a level of a class.
-double referenceSeconds(int cls) { return 4.0 * std::pow(1.35, cls - 1); }
 
 // How much slower than that the opponent of a rank plays: three times at Bronze 5, about
 // half at King, so low ranks are easily won and the top is a race.
@@ -196,16 +196,38 @@ void checkOpponent(const std::string& text, std::vector<std::string>& out) {
 
 }  // namespace
 
-int hardnessClass(uint64_t hardness) {
+int ratingClass(int rating) {
     int cls = 1;
-    while (cls < kHardnessClasses && hardness > kClassBounds[cls - 1]) ++cls;
+    while (cls < kHardnessClasses && rating > kClassBounds[cls - 1]) ++cls;
     return cls;
 }
 
-uint64_t hardnessClassBound(int cls) {
-    if (cls < 1) return 0;
-    if (cls >= kHardnessClasses) return UINT64_MAX;
+int ratingClassBound(int cls) {
+    if (cls < 1) return -1;
+    if (cls >= kHardnessClasses) return INT_MAX;
     return kClassBounds[cls - 1];
+}
+
+int firstMatchLevel() { return kFirstChapterLevels + 1; }
+
+double levelSeconds(int cells, int rating) { return 2.0 + 0.3 * cells + 0.35 * rating; }
+
+std::vector<double> classSeconds(const std::vector<int>& classes, const std::vector<int>& cells,
+                                 const std::vector<int>& ratings) {
+    std::vector<std::vector<double>> per(kHardnessClasses);
+    for (size_t i = 0; i < classes.size() && i < cells.size() && i < ratings.size(); ++i)
+        if (classes[i] >= 1 && classes[i] <= kHardnessClasses)
+            per[static_cast<size_t>(classes[i] - 1)].push_back(levelSeconds(cells[i], ratings[i]));
+    std::vector<double> out;
+    for (auto& v : per) {
+        if (v.empty()) {
+            out.push_back(out.empty() ? levelSeconds(10, 0) : out.back() * 1.25);
+            continue;
+        }
+        std::sort(v.begin(), v.end());
+        out.push_back(v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0);
+    }
+    return out;
 }
 
 std::string rankKey(int tier, int subLevel) {
@@ -220,12 +242,16 @@ std::string writeMatchLevels(const std::vector<int>& classes) {
     std::string s = "{\"keys\":[";
     for (int k = 1; k <= kHardnessClasses; ++k) s += (k > 1 ? "," : "") + std::to_string(k);
     s += "],\n\"sum\":" + std::to_string(classes.size()) + ",\n\"HDC\":{";
-    for (size_t i = 0; i < classes.size(); ++i)
-        s += (i > 0 ? ",\n" : "\n") + std::string("\"") + std::to_string(i + 1) + "\":" + std::to_string(classes[i]);
+    bool first = true;
+    for (size_t i = 0; i < classes.size(); ++i) {
+        if (classes[i] < 1) continue;
+        s += (first ? "\n" : ",\n") + std::string("\"") + std::to_string(i + 1) + "\":" + std::to_string(classes[i]);
+        first = false;
+    }
     return s + "}}\n";
 }
 
-std::string designMatchFile() {
+std::string designMatchFile(const std::vector<double>& seconds) {
     std::string s = "{\n\"passLvNum\":" + std::to_string(kLevelsPerMatch);
     for (int t = 0; t < kTiers; ++t) {
         s += ",\n\"Lv_" + std::to_string(t) + "\":{";
@@ -242,10 +268,11 @@ std::string designMatchFile() {
             s += (r > 0 ? ",\n" : "\n") + std::string("\"") + rankKey(tierOf(r), subOf(r)) + "\":" + value(r);
         s += "}";
     };
-    section("baseInfo", [](int r) {
+    const auto reference = [&](int cls) { return seconds.at(static_cast<size_t>(cls - 1)); };
+    section("baseInfo", [&](int r) {
         const int cost = 50 + 10 * r;
         const int win = 100 + 30 * r;
-        const double slowest = kLevelsPerMatch * referenceSeconds(highClass(r)) * 1.6;
+        const double slowest = kLevelsPerMatch * reference(highClass(r)) * 1.6;
         const int limit = std::max(60, static_cast<int>(std::ceil(slowest / 10.0)) * 10);
         return list({cost, win, limit});
     });
@@ -259,12 +286,12 @@ std::string designMatchFile() {
     return s + "\n}\n";
 }
 
-std::string designOpponentFile() {
+std::string designOpponentFile(const std::vector<double>& seconds) {
     std::string s = "{";
     auto table = [&](int rank, const std::string& key, bool first) {
         s += (first ? "\n" : ",\n") + std::string("\"") + key + "\":{";
         for (int cls = 1; cls <= kHardnessClasses; ++cls) {
-            const double mid = referenceSeconds(cls) * opponentPace(rank);
+            const double mid = seconds.at(static_cast<size_t>(cls - 1)) * opponentPace(rank);
             s += (cls > 1 ? "," : "") + std::string("\"") + std::to_string(cls) + "\":[" + num(mid * 0.8) + "," +
                  num(mid * 1.25) + "]";
         }

@@ -1,8 +1,10 @@
-// The three match configuration files. "matchLv.json" sorts every shipped level into a
-// hardness class by its solver rating; "match.json" (levels per match, hardship, match terms,
+// The three match configuration files. "matchLv.json" sorts the shipped levels into hardness
+// classes by the player's rating (Rating.h); the hand-made first chapter gets none, so no
+// match draws a teaching level. "match.json" (levels per match, hardship, match terms,
 // hardness range and achievement reward of every rank) and "matchAI.json" (the opponent's
 // least and most seconds per level for every opponent rank and class) are design tables the
-// tool can write from its built-in curves and always checks against the classes.
+// tool writes from its curves and the levels' own sizes and ratings, and always checks against
+// the classes.
 #pragma once
 
 #include <cstdint>
@@ -16,19 +18,34 @@ constexpr int kLevelsPerMatch = 3;
 // Rank positions Bronze 5 (0) .. Master 1 (29) and King (30).
 constexpr int kRankCount = 31;
 
-// 1 .. kHardnessClasses; the bounds are fixed so a level keeps its class when others change.
-int hardnessClass(uint64_t hardness);
-// Largest hardness of a class (the last class has no bound).
-uint64_t hardnessClassBound(int cls);
+// 1 .. kHardnessClasses by the player's rating; the bounds are fixed so a level keeps its class
+// when others change.
+int ratingClass(int rating);
+// Largest rating of a class (the last class has no bound).
+int ratingClassBound(int cls);
+
+// Levels before this one (the first chapter) carry no class.
+int firstMatchLevel();
+
+// Seconds a practised player needs for a level: drawing the cells and thinking over the
+// choices the rating stands for.
+double levelSeconds(int cells, int rating);
+
+// The median levelSeconds of each class 1 .. kHardnessClasses (index cls - 1), from every
+// level's class (0 for none), size and rating; a class with no level gets the one below it
+// times 1.25.
+std::vector<double> classSeconds(const std::vector<int>& classes, const std::vector<int>& cells,
+                                 const std::vector<int>& ratings);
 
 // "rk_%d_%d" and "AI_%d_%d": tier, then the shown sub-level 5 - sub-level.
 std::string rankKey(int tier, int subLevel);
 std::string opponentKey(int tier, int subLevel);
 
-// classes[g - 1] is the class of global level g.
+// classes[g - 1] is the class of global level g, 0 for none (left out of "HDC").
 std::string writeMatchLevels(const std::vector<int>& classes);
-std::string designMatchFile();
-std::string designOpponentFile();
+// Both from the seconds of each class (classSeconds).
+std::string designMatchFile(const std::vector<double>& seconds);
+std::string designOpponentFile(const std::vector<double>& seconds);
 
 // Human-readable problems ("match.json: ..." / "matchAI.json: ..."), empty when the files
 // agree with the classes: every rank has its terms, a hardness range inside the classes with

@@ -1,0 +1,202 @@
+#include "tools/levels/SetCommand.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <filesystem>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <thread>
+
+#include "tools/levels/ChapterReport.h"
+#include "tools/levels/Cli.h"
+#include "tools/levels/LevelSet.h"
+#include "tools/levels/SetPlan.h"
+#include "tools/levels/Symmetry.h"
+
+namespace qv::levels {
+
+const char* const kGenerateSetHelp =
+    "usage: quorvel-levels generate-set --out DIR [--seed S] [--threads N]\n"
+    "\n"
+    "Writes DIR/Level1.json .. Level6.json, 150 levels each, from the built-in plan: the\n"
+    "hand-made first chapter, then chapters of 15 built around a theme each (open, holes,\n"
+    "corridors, silhouette, middle, rooms) with the board size and the player's rating rising\n"
+    "from chapter to chapter, at most 3 solutions from level 200 on (nearly all one), and no\n"
+    "board repeated turned or mirrored. The same seed (default 1) gives the same files whatever\n"
+    "N is (default: the machine's cores). Prints one JSON line per chapter (as report does),\n"
+    "then {\"summary\":true,\"levels\":900}.\n"
+    "Exit 1 when the plan cannot be met or DIR cannot be written, 2 on a usage error.\n";
+
+const char* const kReportHelp =
+    "usage: quorvel-levels report DIR [--threads N]\n"
+    "\n"
+    "Rates every level of DIR/Level1.json .. Level6.json and prints one JSON line per chapter:\n"
+    "  chapter, first (its first global level), levels, and the medians of cells, rating,\n"
+    "  solutions, decisions and traps, then oneSolution (levels with exactly one) and\n"
+    "  mostSolutions\n"
+    "then {\"summary\":true,\"levels\":N,\"repeats\":R,\"fallingMedians\":F}, where F counts the\n"
+    "chapters whose median cells or rating lies below the chapter before.\n"
+    "Exit 0, 1 when the files have problems, 2 on a usage error.\n";
+
+namespace {
+
+int usageError(std::ostream& err, const std::string& message, const char* help) {
+    err << "quorvel-levels: " << message << "\n\n" << help;
+    return kExitUsage;
+}
+
+bool parseCount(const std::string& text, uint64_t& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+void progressLine(std::ostream& err, bool progress, const char* label, int done, int total) {
+    if (!progress) return;
+    err << "\r" << label << ": " << done << "/" << total << std::flush;
+    if (done == total) err << "\n";
+}
+
+// Prints the chapter rows; returns how many chapters have a median below the one before.
+int printTable(std::ostream& out, const std::vector<int>& sizes, const std::vector<PlayerRating>& ratings) {
+    int falling = 0;
+    const ChapterRow* before = nullptr;
+    const std::vector<ChapterRow> rows = chapterTable(sizes, ratings);
+    for (const auto& row : rows) {
+        out << chapterRowJson(row) << '\n';
+        if (before && (row.cells < before->cells || row.rating < before->rating)) ++falling;
+        before = &row;
+    }
+    out << std::flush;
+    return falling;
+}
+
+}  // namespace
+
+int cmdGenerateSet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
+    SetOptions options;
+    options.threads = defaultThreads();
+    std::string dir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << kGenerateSetHelp;
+            return kExitOk;
+        }
+        uint64_t v = 0;
+        if (i + 1 >= args.size()) return usageError(err, "missing value for " + a, kGenerateSetHelp);
+        const std::string& next = args[++i];
+        if (a == "--out") {
+            dir = next;
+        } else if (a == "--seed") {
+            if (!parseCount(next, v)) return usageError(err, "--seed needs a whole number", kGenerateSetHelp);
+            options.seed = v;
+        } else if (a == "--threads") {
+            if (!parseCount(next, v) || v < 1 || v > 256)
+                return usageError(err, "--threads needs 1 .. 256", kGenerateSetHelp);
+            options.threads = static_cast<int>(v);
+        } else {
+            return usageError(err, "unknown option " + a, kGenerateSetHelp);
+        }
+    }
+    if (dir.empty()) return usageError(err, "generate-set needs --out DIR", kGenerateSetHelp);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        err << "quorvel-levels: --out " << dir << ": not a directory\n";
+        return kExitUsage;
+    }
+    options.progress = [&](int done, int total) { progressLine(err, progress, "carving levels", done, total); };
+    options.note = [&](const std::string& line) { err << (progress ? "\n" : "") << "quorvel-levels: " << line << "\n"; };
+    std::string error;
+    const std::vector<SetLevel> set = generateSet(options, error);
+    if (!error.empty()) {
+        err << "quorvel-levels: " << error << "\n";
+        return kExitProblem;
+    }
+    std::vector<int> sizes;
+    std::vector<PlayerRating> ratings;
+    for (const auto& l : set) {
+        sizes.push_back(static_cast<int>(l.cells.size()));
+        ratings.push_back(l.rating);
+    }
+    for (int f = 0; f * kLevelsPerFile < static_cast<int>(set.size()); ++f) {
+        std::vector<Level> file;
+        for (int i = f * kLevelsPerFile; i < std::min<int>((f + 1) * kLevelsPerFile, static_cast<int>(set.size())); ++i)
+            file.push_back(set[static_cast<size_t>(i)].cells);
+        const std::string path = levelFilePath(dir, f + 1);
+        if (!writeTextFile(path, writeLevelFile(file))) {
+            err << "quorvel-levels: cannot write " << path << "\n";
+            return kExitProblem;
+        }
+    }
+    printTable(out, sizes, ratings);
+    out << "{\"summary\":true,\"levels\":" << set.size() << "}\n";
+    return kExitOk;
+}
+
+int cmdReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
+    std::string dir;
+    int threads = defaultThreads();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << kReportHelp;
+            return kExitOk;
+        }
+        if (a == "--threads") {
+            uint64_t v = 0;
+            if (i + 1 >= args.size() || !parseCount(args[++i], v) || v < 1 || v > 256)
+                return usageError(err, "--threads needs 1 .. 256", kReportHelp);
+            threads = static_cast<int>(v);
+        } else if (a.rfind("--", 0) == 0 || !dir.empty()) {
+            return usageError(err, "unknown argument " + a, kReportHelp);
+        } else {
+            dir = a;
+        }
+    }
+    if (dir.empty()) return usageError(err, "report needs a DIR", kReportHelp);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        err << "quorvel-levels: " << dir << ": not a directory\n";
+        return kExitUsage;
+    }
+    const LevelSet set = readLevelSet(dir);
+    if (!set.problems.empty()) {
+        for (const auto& p : set.problems) err << "quorvel-levels: " << p << "\n";
+        return kExitProblem;
+    }
+    const size_t n = set.levels.size();
+    std::vector<PlayerRating> ratings(n);
+    std::atomic<size_t> next{0};
+    std::atomic<int> done{0};
+    std::mutex progressLock;
+    auto worker = [&] {
+        for (size_t k = next++; k < n; k = next++) {
+            ratings[k] = ratePlayer(set.levels[k]);
+            const std::lock_guard<std::mutex> lock(progressLock);
+            progressLine(err, progress, "rating levels", ++done, static_cast<int>(n));
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+    std::vector<int> sizes;
+    std::set<std::string> seen;
+    int repeats = 0;
+    for (const auto& l : set.levels) {
+        sizes.push_back(static_cast<int>(l.size()));
+        if (!seen.insert(canonicalKey(l)).second) ++repeats;
+    }
+    const int falling = printTable(out, sizes, ratings);
+    out << "{\"summary\":true,\"levels\":" << n << ",\"repeats\":" << repeats << ",\"fallingMedians\":" << falling
+        << "}\n";
+    return kExitOk;
+}
+
+}  // namespace qv::levels

@@ -1,0 +1,59 @@
+// The shipped level set as one plan: the hand-made first chapter, then chapters of the game's
+// grouping (9 levels, then 15 each) built around a theme each, with the board size and the
+// player's rating rising from chapter to chapter. Every level is carved to its chapter's goal
+// (Carver.h), no board repeats another turned or mirrored, and inside a chapter the levels run
+// in rising rating. The same seed gives the same set on every machine, however many threads
+// carve it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/levels/LevelFile.h"
+#include "tools/levels/Rating.h"
+#include "tools/levels/Themes.h"
+
+namespace qv::levels {
+
+constexpr int kSetLevels = 900;
+constexpr int kLevelsPerFile = 150;
+// From here on a board has at most kLateMaxSolutions solutions, and nearly all exactly one.
+constexpr int kFewSolutionsFrom = 200;
+constexpr uint64_t kLateMaxSolutions = 3;
+
+struct ChapterPlan {
+    int chapter = 1;
+    int firstLevel = 1;  // global level number
+    int levels = 0;
+    Theme theme = Theme::Open;
+    int cells = 0;       // the chapter's median board size
+    int minRating = 0;   // the band every level aims into
+    int maxRating = 0;
+    uint64_t maxSolutions = 1;
+};
+
+// Chapter 1 is the hand-made one (its figures are left 0).
+std::vector<ChapterPlan> setPlan();
+
+struct SetLevel {
+    Level cells;
+    Theme theme = Theme::Open;
+    PlayerRating rating;
+};
+
+struct SetOptions {
+    uint64_t seed = 1;
+    int threads = 1;
+    // Only the first chapters (0 for all); the tests carve a few.
+    int chapters = 0;
+    std::function<void(int done, int total)> progress;
+    // Lines on what the carving had to mend (a chapter lifted to the median before it).
+    std::function<void(const std::string&)> note;
+};
+
+// All kSetLevels levels in order; fewer only when a goal could not be met, with `error` set.
+std::vector<SetLevel> generateSet(const SetOptions& options, std::string& error);
+
+}  // namespace qv::levels
