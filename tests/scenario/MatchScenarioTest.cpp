@@ -5,6 +5,7 @@
 // result; the match's own screens are the real ones.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,17 @@ protected:
                     json += "}";
                 }
             std::ofstream(assets_.file("config/matchAI.json")) << json << "}";
+            // The time-up cases are worked out on a match of 60 s: the shipped terms of Bronze 5
+            // with that limit.
+            std::ifstream shipped(std::string(QV_SOURCE_DIR) + "/assets/config/match.json");
+            std::ostringstream text;
+            text << shipped.rdbuf();
+            std::string terms = text.str();
+            const std::string key = "\"rk_0_5\":[";
+            const size_t at = terms.find(key);
+            const size_t limit = at == std::string::npos ? at : terms.find(',', terms.find(',', at) + 1);
+            if (limit != std::string::npos) terms.replace(limit + 1, terms.find(']', limit) - limit - 1, "60");
+            std::ofstream(assets_.file("config/match.json")) << terms;
             o.assetsDir = assets_.path();
         }
         return o;
@@ -181,7 +193,7 @@ TEST_F(MatchScenario, SolvingEveryLevelWinsOnceAfterHalfASecondAndSixTenths) {
 }
 
 TEST_F(MatchScenario, TheOpponentFinishingFirstLosesItWithTouchesAlreadyPaused) {
-    ScenarioRun r = run("wait 3\nmatch\nwait 9\n" + lines("wait 0.1\nstate\n", 700) + "solve\nstate\n", matchOptions());
+    ScenarioRun r = run("wait 3\nmatch\nwait 9\n" + lines("wait 0.1\nstate\n", 1200) + "solve\nstate\n", matchOptions());
     ASSERT_EQ(r.code, 0) << r.err;
     size_t decided = 0;
     while (decided < r.states.size() && matchOf(r, decided)["opponentDone"].GetInt() < 3) ++decided;

@@ -167,13 +167,10 @@ TEST_F(Cli, GenerateWritesAFileThatValidatesAndMatchTablesAgree) {
     ASSERT_EQ(run({"generate", "--cells", "6-20", "--count", "40", "--seed", "9", "--out", levels, "--intro"}),
               kExitOk)
         << err_.str();
-    // The teaching levels still hold the tutorial bend mirrored (levels 1 and 4): everything
-    // generated after them is new up to symmetry.
-    EXPECT_EQ(run({"validate", levels}), kExitProblem);
-    EXPECT_NE(out_.str().find("\"level\":4,\"problem\":\"repeats " + levels + " level 1 up to"), std::string::npos)
-        << out_.str();
-    EXPECT_NE(out_.str().find("\"problems\":1}"), std::string::npos) << out_.str();
-    EXPECT_EQ(run({"validate", "--no-repeat-check", levels}), kExitOk) << out_.str();
+    // The teaching levels and everything generated after them are new up to symmetry, and every
+    // board fits the screen.
+    EXPECT_EQ(run({"validate", levels}), kExitOk) << out_.str();
+    EXPECT_NE(out_.str().find("\"problems\":0}"), std::string::npos) << out_.str();
     const auto data = readLevelFile(levels);
     ASSERT_EQ(data.levels.size(), 40u);
 

@@ -272,7 +272,8 @@ std::string designMatchFile(const std::vector<double>& seconds) {
     section("baseInfo", [&](int r) {
         const int cost = 50 + 10 * r;
         const int win = 100 + 30 * r;
-        const double slowest = kLevelsPerMatch * reference(highClass(r)) * 1.6;
+        // Room for a slow player, and for the opponent to finish its slowest levels first.
+        const double slowest = kLevelsPerMatch * reference(highClass(r)) * std::max(1.6, 1.5 * opponentPace(r));
         const int limit = std::max(60, static_cast<int>(std::ceil(slowest / 10.0)) * 10);
         return list({cost, win, limit});
     });
