@@ -22,7 +22,7 @@ struct GenerateOptions {
     uint64_t seed = 1;
     int maxWidth = kMaxScreenColumns;
     int maxHeight = kMaxScreenRows;
-    // Start the file with the hand-made teaching levels (a bend, lines, an L ...).
+    // Start the file with the hand-made teaching levels (a bend, lines, a P-shape, a square ...).
     bool intro = false;
     // Hardness band of the generated levels: every one lies inside it, the pick aims from the
     // low end at the first level to the high end at the last, and the levels are written in
