@@ -2,13 +2,13 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <set>
 
 #include "tools/levels/Cli.h"
+#include "tools/levels/CliSupport.h"
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/MatchTables.h"
 
@@ -30,24 +30,6 @@ const char* kHelp =
 
 // Levels named in one problem line before the rest are counted.
 constexpr size_t kListed = 5;
-
-std::string quoted(const std::string& text) {
-    std::string s = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += ch;
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            s += buf;
-        } else {
-            s += ch;
-        }
-    }
-    return s + "\"";
-}
 
 // A canonical positive decimal name, as the game takes level and class numbers.
 bool decimal(const std::string& name, int& out) {
@@ -215,7 +197,7 @@ int runCheckMatch(const std::vector<std::string>& args, std::ostream& out, std::
     const LevelSet set = readLevelSet(dir);
     size_t problems = 0;
     const auto problem = [&](const std::string& what) {
-        out << "{\"problem\":" << quoted(what) << "}\n";
+        out << "{\"problem\":" << jsonString(what) << "}\n";
         ++problems;
     };
     for (const auto& p : set.problems) problem(p);

@@ -1,14 +1,13 @@
 #include "tools/levels/Cli.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 
 #include "tools/levels/Board.h"
 #include "tools/levels/CheckMatch.h"
+#include "tools/levels/CliSupport.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelSet.h"
@@ -116,98 +115,6 @@ const char* kMatchHelp =
     "Prints {\"written\":PATH,\"levels\":N,\"perClass\":[...]}, one {\"problem\":\"...\"} line per\n"
     "disagreement, then {\"summary\":true,\"levels\":N,\"problems\":P}.\n"
     "Exit 0 when everything agrees, 1 otherwise, 2 when DIR or DIR/Level1.json is missing.\n";
-
-bool parseUnsigned(const std::string& text, uint64_t& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
-}
-
-bool parseInt(const std::string& text, int& out, int lo, int hi) {
-    uint64_t v = 0;
-    if (!parseUnsigned(text, v) || v < static_cast<uint64_t>(lo) || v > static_cast<uint64_t>(hi)) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-bool parseRange(const std::string& text, uint64_t& a, uint64_t& b) {
-    const auto dash = text.find('-');
-    if (dash == std::string::npos) return false;
-    return parseUnsigned(text.substr(0, dash), a) && parseUnsigned(text.substr(dash + 1), b) && a <= b;
-}
-
-int usage(std::ostream& err, const std::string& message, const char* help) {
-    err << "quorvel-levels: " << message << "\n\n" << help;
-    return kExitUsage;
-}
-
-bool wantsHelp(const std::vector<std::string>& args) {
-    for (const auto& a : args)
-        if (a == "--help" || a == "-h") return true;
-    return false;
-}
-
-// Takes the value after option i; false when it is missing.
-bool value(const std::vector<std::string>& args, size_t& i, std::string& out) {
-    if (i + 1 >= args.size()) return false;
-    out = args[++i];
-    return true;
-}
-
-// A JSON string literal (quotes included) for the report lines.
-std::string jsonString(const std::string& text) {
-    std::string s = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += ch;
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            s += buf;
-        } else {
-            s += ch;
-        }
-    }
-    return s + "\"";
-}
-
-// One report line, flushed at once so a pipe sees each finding as it is made.
-void emit(std::ostream& out, const std::string& line) { out << line << '\n' << std::flush; }
-
-// Why an input file cannot be used, or an empty string.
-std::string inputProblem(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (!fs::exists(status)) return "not found";
-    if (fs::is_directory(status)) return "is a directory, not a file";
-    if (!fs::is_regular_file(status)) return "is not a regular file";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot be read";
-    return {};
-}
-
-// Exit code 2 with a line per input that is missing or unreadable; 0 when all can be read.
-int checkInputs(const std::vector<std::string>& files, std::ostream& err) {
-    int status = kExitOk;
-    for (const auto& f : files) {
-        if (const std::string why = inputProblem(f); !why.empty()) {
-            err << "quorvel-levels: " << f << ": " << why << "\n";
-            status = kExitUsage;
-        }
-    }
-    return status;
-}
-
-// "\rLABEL: done/total" on stderr, ended with a line break when done.
-void showProgress(std::ostream& err, bool progress, const std::string& label, size_t done, size_t total) {
-    if (!progress) return;
-    err << "\r" << label << ": " << done << "/" << total << std::flush;
-    if (done == total) err << "\n";
-}
 
 int cmdValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
     if (wantsHelp(args)) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <filesystem>
 #include <mutex>
 #include <ostream>
@@ -11,6 +10,7 @@
 
 #include "tools/levels/ChapterReport.h"
 #include "tools/levels/Cli.h"
+#include "tools/levels/CliSupport.h"
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/SetPlan.h"
 #include "tools/levels/Symmetry.h"
@@ -42,25 +42,7 @@ const char* const kReportHelp =
 
 namespace {
 
-int usageError(std::ostream& err, const std::string& message, const char* help) {
-    err << "quorvel-levels: " << message << "\n\n" << help;
-    return kExitUsage;
-}
-
-bool parseCount(const std::string& text, uint64_t& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
-}
-
 int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
-void progressLine(std::ostream& err, bool progress, const char* label, int done, int total) {
-    if (!progress) return;
-    err << "\r" << label << ": " << done << "/" << total << std::flush;
-    if (done == total) err << "\n";
-}
 
 // Prints the chapter rows; returns how many chapters have a median below the one before.
 int printTable(std::ostream& out, const std::vector<int>& sizes, const std::vector<PlayerRating>& ratings) {
@@ -89,28 +71,28 @@ int cmdGenerateSet(const std::vector<std::string>& args, std::ostream& out, std:
             return kExitOk;
         }
         uint64_t v = 0;
-        if (i + 1 >= args.size()) return usageError(err, "missing value for " + a, kGenerateSetHelp);
+        if (i + 1 >= args.size()) return usage(err, "missing value for " + a, kGenerateSetHelp);
         const std::string& next = args[++i];
         if (a == "--out") {
             dir = next;
         } else if (a == "--seed") {
-            if (!parseCount(next, v)) return usageError(err, "--seed needs a whole number", kGenerateSetHelp);
+            if (!parseUnsigned(next, v)) return usage(err, "--seed needs a whole number", kGenerateSetHelp);
             options.seed = v;
         } else if (a == "--threads") {
-            if (!parseCount(next, v) || v < 1 || v > 256)
-                return usageError(err, "--threads needs 1 .. 256", kGenerateSetHelp);
+            if (!parseUnsigned(next, v) || v < 1 || v > 256)
+                return usage(err, "--threads needs 1 .. 256", kGenerateSetHelp);
             options.threads = static_cast<int>(v);
         } else {
-            return usageError(err, "unknown option " + a, kGenerateSetHelp);
+            return usage(err, "unknown option " + a, kGenerateSetHelp);
         }
     }
-    if (dir.empty()) return usageError(err, "generate-set needs --out DIR", kGenerateSetHelp);
+    if (dir.empty()) return usage(err, "generate-set needs --out DIR", kGenerateSetHelp);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         err << "quorvel-levels: --out " << dir << ": not a directory\n";
         return kExitUsage;
     }
-    options.progress = [&](int done, int total) { progressLine(err, progress, "carving levels", done, total); };
+    options.progress = [&](int done, int total) { showProgress(err, progress, "carving levels", static_cast<size_t>(done), static_cast<size_t>(total)); };
     options.note = [&](const std::string& line) { err << (progress ? "\n" : "") << "quorvel-levels: " << line << "\n"; };
     std::string error;
     const std::vector<SetLevel> set = generateSet(options, error);
@@ -150,16 +132,16 @@ int cmdReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         if (a == "--threads") {
             uint64_t v = 0;
-            if (i + 1 >= args.size() || !parseCount(args[++i], v) || v < 1 || v > 256)
-                return usageError(err, "--threads needs 1 .. 256", kReportHelp);
+            if (i + 1 >= args.size() || !parseUnsigned(args[++i], v) || v < 1 || v > 256)
+                return usage(err, "--threads needs 1 .. 256", kReportHelp);
             threads = static_cast<int>(v);
         } else if (a.rfind("--", 0) == 0 || !dir.empty()) {
-            return usageError(err, "unknown argument " + a, kReportHelp);
+            return usage(err, "unknown argument " + a, kReportHelp);
         } else {
             dir = a;
         }
     }
-    if (dir.empty()) return usageError(err, "report needs a DIR", kReportHelp);
+    if (dir.empty()) return usage(err, "report needs a DIR", kReportHelp);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         err << "quorvel-levels: " << dir << ": not a directory\n";
@@ -173,13 +155,13 @@ int cmdReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const size_t n = set.levels.size();
     std::vector<PlayerRating> ratings(n);
     std::atomic<size_t> next{0};
-    std::atomic<int> done{0};
+    size_t done = 0;
     std::mutex progressLock;
     auto worker = [&] {
         for (size_t k = next++; k < n; k = next++) {
             ratings[k] = ratePlayer(set.levels[k]);
             const std::lock_guard<std::mutex> lock(progressLock);
-            progressLine(err, progress, "rating levels", ++done, static_cast<int>(n));
+            showProgress(err, progress, "rating levels", ++done, n);
         }
     };
     std::vector<std::thread> pool;
