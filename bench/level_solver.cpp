@@ -3,8 +3,7 @@
 // searches settle each level the way the tools do (a count up to 2), with no cap, and the
 // speed-up is reported per level (the thinnest) as well as over the whole tenth.
 //
-// A full count is out of reach for the plain search: on 175 of the 900 shipped levels it does
-// not finish within 2e8 moves.
+// A full count is out of reach for the plain search on the larger shipped boards.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
