@@ -211,3 +211,29 @@ TEST_F(Cli, AFileOfMoreThan150LevelsIsRefused) {
     EXPECT_EQ(run({"validate", f}), kExitProblem);
     EXPECT_NE(out_.str().find("151 levels; a path file holds 150"), std::string::npos) << out_.str();
 }
+
+TEST_F(Cli, ReportTablesASetAndSetCommandsRefuseBadArguments) {
+    // 24 lines: the first chapter of 3 to 5 cells, then a chapter of 2-cell lines, smaller than
+    // the one before and all the same board.
+    std::string text = "{";
+    for (int k = 1; k <= 24; ++k) {
+        const int n = k < 10 ? 3 + k % 3 : 2;
+        std::string cells = "[";
+        for (int x = 0; x < n; ++x) cells += (x > 0 ? ",[" : "[") + std::to_string(x) + ",0]";
+        text += (k > 1 ? ",\"" : "\"") + std::to_string(k) + "\":" + cells + "]";
+    }
+    file("Level1.json", text + "}");
+    ASSERT_EQ(run({"report", dir_.string(), "--threads", "2"}), kExitOk) << err_.str();
+    EXPECT_NE(out_.str().find("{\"chapter\":1,\"first\":1,\"levels\":9,\"cells\":4,\"rating\":0,"), std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find("{\"chapter\":2,\"first\":10,\"levels\":15,\"cells\":2,"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("{\"summary\":true,\"levels\":24,\"repeats\":20,\"fallingMedians\":1}"), std::string::npos)
+        << out_.str();
+
+    EXPECT_EQ(run({"report"}), kExitUsage);
+    EXPECT_EQ(run({"report", (dir_ / "none").string()}), kExitUsage);
+    EXPECT_EQ(run({"generate-set"}), kExitUsage);
+    EXPECT_EQ(run({"generate-set", "--out", dir_.string(), "--threads", "0"}), kExitUsage);
+    EXPECT_EQ(run({"generate-set", "--out", dir_.string(), "--seed"}), kExitUsage);
+    EXPECT_EQ(run({"generate-set", "--out", (dir_ / "none").string()}), kExitUsage);
+}
