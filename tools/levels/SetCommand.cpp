@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -25,8 +26,9 @@ const char* const kGenerateSetHelp =
     "corridors, silhouette, middle, rooms) with the board size and the player's rating rising\n"
     "from chapter to chapter, at most 3 solutions from level 200 on (nearly all one), and no\n"
     "board repeated turned or mirrored. The same seed (default 1) gives the same files whatever\n"
-    "N is (default: the machine's cores). Prints one JSON line per chapter (as report does),\n"
-    "then {\"summary\":true,\"levels\":900}.\n"
+    "N is (default: the machine's cores). Prints one JSON line per chapter (as report does,\n"
+    "with the chapter's theme and how many of its levels kept it rather than a plain box), then\n"
+    "{\"summary\":true,\"levels\":900}.\n"
     "Exit 1 when the plan cannot be met or DIR cannot be written, 2 on a usage error.\n";
 
 const char* const kReportHelp =
@@ -44,13 +46,17 @@ namespace {
 
 int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-// Prints the chapter rows; returns how many chapters have a median below the one before.
-int printTable(std::ostream& out, const std::vector<int>& sizes, const std::vector<PlayerRating>& ratings) {
+// Prints the chapter rows, each with `extra` fields when given; returns how many chapters have
+// a median below the one before.
+int printTable(std::ostream& out, const std::vector<int>& sizes, const std::vector<PlayerRating>& ratings,
+               const std::function<std::string(const ChapterRow&)>& extra = {}) {
     int falling = 0;
     const ChapterRow* before = nullptr;
     const std::vector<ChapterRow> rows = chapterTable(sizes, ratings);
     for (const auto& row : rows) {
-        out << chapterRowJson(row) << '\n';
+        std::string line = chapterRowJson(row);
+        if (extra) line.insert(line.size() - 1, extra(row));
+        out << line << '\n';
         if (before && (row.cells < before->cells || row.rating < before->rating)) ++falling;
         before = &row;
     }
@@ -116,7 +122,16 @@ int cmdGenerateSet(const std::vector<std::string>& args, std::ostream& out, std:
             return kExitProblem;
         }
     }
-    printTable(out, sizes, ratings);
+    // The chapter's theme, and how many of its levels kept it rather than a plain box.
+    const std::vector<ChapterPlan> plan = setPlan();
+    printTable(out, sizes, ratings, [&](const ChapterRow& row) {
+        const Theme theme = plan[static_cast<size_t>(row.chapter - 1)].theme;
+        int themed = 0;
+        for (int i = row.firstLevel - 1; i < row.firstLevel - 1 + row.levels; ++i)
+            themed += set[static_cast<size_t>(i)].theme == theme;
+        return std::string(",\"theme\":\"") + (row.chapter == 1 ? "hand-made" : themeName(theme)) +
+               "\",\"themed\":" + std::to_string(themed);
+    });
     out << "{\"summary\":true,\"levels\":" << set.size() << "}\n";
     return kExitOk;
 }
