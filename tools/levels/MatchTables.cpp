@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -13,7 +12,7 @@ namespace qv::levels {
 
 namespace {
 
-// Upper rating bounds of classes 1 .. 9. The shipped ratings rise from 0 to about 120 through
+// Upper rating bounds of classes 1 .. 9. The shipped ratings rise from 0 to about 100 through
 // the set; the classes are about even in rating, so each holds a few chapters' worth.
 constexpr int kClassBounds[kHardnessClasses - 1] = {5, 12, 20, 28, 36, 46, 56, 68, 82};
 
@@ -200,12 +199,6 @@ int ratingClass(int rating) {
     int cls = 1;
     while (cls < kHardnessClasses && rating > kClassBounds[cls - 1]) ++cls;
     return cls;
-}
-
-int ratingClassBound(int cls) {
-    if (cls < 1) return -1;
-    if (cls >= kHardnessClasses) return INT_MAX;
-    return kClassBounds[cls - 1];
 }
 
 int firstMatchLevel() { return kFirstChapterLevels + 1; }

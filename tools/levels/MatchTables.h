@@ -21,8 +21,6 @@ constexpr int kRankCount = 31;
 // 1 .. kHardnessClasses by the player's rating; the bounds are fixed so a level keeps its class
 // when others change.
 int ratingClass(int rating);
-// Largest rating of a class (the last class has no bound).
-int ratingClassBound(int cls);
 
 // Levels before this one (the first chapter) carry no class.
 int firstMatchLevel();
