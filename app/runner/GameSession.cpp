@@ -9,6 +9,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/HttpClient.h"
 #include "engine/system/UserDefault.h"
+#include "game/data/Language.h"
 #include "game/platform/CrossSDK.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/GameSettings.h"
@@ -24,6 +25,10 @@
 
 namespace runner {
 
+namespace {
+constexpr const char* kLanguageSetting = "language=";
+}  // namespace
+
 std::vector<std::string> GameSession::shippedAssetDirs() { return {QV_SOURCE_ASSETS_DIR, QV_GENERATED_ASSETS_DIR}; }
 
 GameSession::~GameSession() { close(); }
@@ -36,6 +41,11 @@ bool GameSession::prepare(const AppOptions& options, bool headless, std::vector<
     if (!options.assetsDir.empty()) settings.assetsDir = options.assetsDir;
     if (!options.platform.empty()) settings.platform.platform = options.platform;
     if (settings.dataDir.empty()) settings.dataDir = GameSettings::defaultDataDir();
+    // "--set language=..." is the language setting, not a store key; the last one given counts.
+    for (const std::string& assignment : options.sets)
+        if (assignment.rfind(kLanguageSetting, 0) == 0) settings.language = assignment.substr(std::string(kLanguageSetting).size());
+    settings.language = Language::choose(settings.language,
+                                         options.systemLocale.empty() ? Language::desktopLocale() : options.systemLocale);
     dataDir_ = settings.dataDir;
 
     std::error_code ec;
@@ -62,6 +72,7 @@ bool GameSession::prepare(const AppOptions& options, bool headless, std::vector<
     prepared_ = true;
     for (const std::string& assignment : options.sets) {
         std::string error;
+        if (assignment.rfind(kLanguageSetting, 0) == 0) continue;
         if (!applyStoreSetting(qv::UserDefault::getInstance(), assignment, error)) errors.push_back(error);
     }
     if (!errors.empty()) {

@@ -20,11 +20,13 @@
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
+#include "game/data/Language.h"
 #include "game/match/MatchConfig.h"
 #include "game/platform/NativeCallbacks.h"
 #include "game/play/BoardModel.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/BaseFrame.h"
+#include "game/shell/GameLanguage.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/ScreenRoles.h"
 #include "host/DesktopHost.h"
@@ -351,6 +353,7 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
             MatchConfig::getInstance();
             break;
         }
+        case K::Language: applyGameLanguage(Language::fromLocale(c.word)); break;
         case K::State: writeState(); break;
         case K::Shot: shot(c.word); break;
     }

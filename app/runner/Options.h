@@ -23,6 +23,8 @@ struct AppOptions {
     int frameHeight = 1334;
     bool frameGiven = false;
     std::vector<std::string> sets;  // KEY=VALUE, in order
+    // The system's language; "" reads the desktop's locale (LC_ALL, LC_MESSAGES, LANG).
+    std::string systemLocale;
     bool quiet = false;      // no log lines on standard error
     bool peakRss = false;    // print the peak resident memory at the end
 };

@@ -9,7 +9,7 @@
 
 namespace runner {
 
-const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, select, match, solve, matchover, achieve, key, host, store, state, shot";
+const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, select, match, solve, matchover, achieve, key, host, store, language, state, shot";
 
 const char* const kHostUsage =
     "host video RECEIVER KIND RESULT | host inter KIND RESULT | host videoready A B 0|1 | "
@@ -197,6 +197,10 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
             const size_t eq = argc == 1 ? w[1].find('=') : std::string::npos;
             if (eq == std::string::npos || !ConfigDataKeys::findKey(w[1].substr(0, eq)))
                 return fail("store wants KEY=VALUE with a key the game keeps");
+            c.word = w[1];
+        } else if (verb == "language") {
+            c.kind = Command::Kind::Language;
+            if (argc != 1) return fail("language wants one language code (zh, en)");
             c.word = w[1];
         } else if (verb == "shot") {
             c.kind = Command::Kind::Shot;

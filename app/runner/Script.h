@@ -20,6 +20,8 @@
 //   host ...                    a host answer or a host setting (see kHostUsage)
 //   store KEY=VALUE             writes a store key as --set does and reads the player's record
 //                               afresh (what it keeps only in memory starts over)
+//   language CODE               the language on screen from now on (zh, en; any other English):
+//                               screens built afterwards speak it, pictures are redrawn
 //   state                       one JSON line describing the game
 //   shot NAME                   NAME.png of the screen in the shots directory
 //
@@ -33,11 +35,11 @@
 namespace runner {
 
 struct Command {
-    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Cell, Stroke, Press, Play, Select, Match, Solve, MatchOver, Achieve, Key, Host, Store, State, Shot };
+    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Cell, Stroke, Press, Play, Select, Match, Solve, MatchOver, Achieve, Key, Host, Store, Language, State, Shot };
     Kind kind = Kind::State;
     int line = 0;
     std::vector<double> numbers;  // the numeric arguments, in order
-    std::string word;             // press: the name; shot: the name; key: the key; host: what
+    std::string word;             // press, shot: the name; key: the key; host: what; language: the code
     std::vector<std::string> args;  // host: its arguments as written
     std::string text;             // the line as written, without its comment
 };

@@ -93,6 +93,8 @@ int main() {
     });
     runner::AppOptions options;
     options.dataDir = kDataDir;
+    // The page's language is the browser's; a "zh" one gets Simplified Chinese.
+    if (const char* lang = emscripten_run_script_string("navigator.language || ''")) options.systemLocale = lang;
     std::vector<std::string> errors;
     if (!page.session.prepare(options, false, errors)) {
         for (const auto& e : errors) std::cerr << "quorvel: " << e << "\n";

@@ -42,12 +42,17 @@ public:
 
     // Forgets every texture (nodes keep theirs alive); the next addImage reads the file again.
     void removeAllTextures();
+    // The files behind the pictures changed (another language's variants) while their sizes
+    // stayed: backends drop the pixels they hold and read the files again.
+    void reloadPixels() { ++pixelsGeneration_; }
+    uint32_t pixelsGeneration() const { return pixelsGeneration_; }
     size_t count() const { return textures_.size(); }
 
 private:
     TextureCache() = default;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     uint32_t nextId_ = 1;
+    uint32_t pixelsGeneration_ = 0;
 };
 
 }  // namespace qv

@@ -15,6 +15,11 @@
 namespace qv::ui {
 
 namespace {
+LayoutReader::TextResolver& textResolver() {
+    static LayoutReader::TextResolver resolver;
+    return resolver;
+}
+
 TextureResType resType(const PictureRef& p) { return p.frame ? TextureResType::Plist : TextureResType::Local; }
 
 void applyLayoutLook(Layout* layout, const LayoutNodeDesc& d) {
@@ -54,7 +59,7 @@ Node* makeNode(const LayoutNodeDesc& d) {
         if (!d.disabled.empty()) b->loadTextureDisabled(d.disabled.name, resType(d.disabled));
         if (d.capInsets) b->setCapInsets(*d.capInsets);
         if (d.scale9) b->setScale9Enabled(true);
-        if (!d.text.empty()) b->setTitleText(d.text);
+        if (!d.text.empty()) b->setTitleText(LayoutReader::resolveText(d.text));
         if (!d.font.empty()) b->setTitleFontName(d.font);
         if (d.fontSize > 0.f) b->setTitleFontSize(d.fontSize);
         if (d.textColor) b->setTitleColor(Color3B(d.textColor->r, d.textColor->g, d.textColor->b));
@@ -67,7 +72,7 @@ Node* makeNode(const LayoutNodeDesc& d) {
         if (d.fontSize > 0.f) x->setFontSize(d.fontSize);
         if (d.textColor) x->setTextColor(*d.textColor);
         if (d.outlineColor) x->enableOutline(*d.outlineColor, d.outlineSize);
-        x->setString(d.text);
+        x->setString(LayoutReader::resolveText(d.text));
         return x;
     }
     if (t == "TextAtlas") {
@@ -97,6 +102,13 @@ Node* makeNode(const LayoutNodeDesc& d) {
     return Node::create();
 }
 }  // namespace
+
+void LayoutReader::setTextResolver(TextResolver resolver) { textResolver() = std::move(resolver); }
+
+std::string LayoutReader::resolveText(const std::string& text) {
+    const TextResolver& resolver = textResolver();
+    return resolver && !text.empty() ? resolver(text) : text;
+}
 
 Node* LayoutReader::build(const LayoutNodeDesc& d) {
     Node* node = makeNode(d);

@@ -4,6 +4,7 @@
 // gives null; a bad node inside a good file is skipped with a line, the rest still builds.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/nodes/Node.h"
@@ -19,6 +20,12 @@ public:
     static Node* loadFromString(const std::string& text, const std::string& fileName);
     // One node and its subtree from a description (autoreleased; never null for a known type).
     static Node* build(const LayoutNodeDesc& desc);
+
+    // What a "text" of a Text or a Button title becomes on screen (the game looks its keys up in
+    // its string catalogue); without one the text shows as written.
+    using TextResolver = std::function<std::string(const std::string&)>;
+    static void setTextResolver(TextResolver resolver);
+    static std::string resolveText(const std::string& text);
 };
 
 }  // namespace qv::ui

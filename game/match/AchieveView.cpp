@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/data/ConfigData.h"
+#include "game/data/Strings.h"
 #include "game/match/MatchBadgeLayout.h"
 #include "game/match/MatchConfig.h"
 #include "game/screens/SkinUtils.h"
@@ -31,7 +32,7 @@ const qv::Vec2 kLightAt{60.5f, 70.f};
 const qv::Vec2 kTopBadgeAt{330.f, 118.f};
 const qv::Vec2 kTopStarsAt{330.f, 58.f};
 const MatchBadgeLayout::StarRow kTopStarRow{50.f, 8.f};
-const char* const kTierNames[] = {"黄铜", "白银", "黄金", "白金", "钻石", "大师"};
+const char* const kTierNames[] = {"rank.bronze", "rank.silver", "rank.gold", "rank.platinum", "rank.diamond", "rank.master"};
 
 GameScene* scene() { return GameScene::getSharedLayer(); }
 MatchConfig* match() { return MatchConfig::getInstance(); }
@@ -49,8 +50,9 @@ qv::ui::Button* itemButton(qv::Node* item) {
 AchieveView* AchieveView::create() { return qv::createAutoreleased<AchieveView>(); }
 
 std::string AchieveView::achieveName(int index) {
-    if (index >= 0 && index < 30) return std::string("到达") + kTierNames[index / 5] + std::to_string(5 - index % 5);
-    if (index == 30) return "到达王者段位";
+    if (index >= 0 && index < 30)
+        return Strings::format("achieve.reach", {Strings::text(kTierNames[index / 5]), std::to_string(5 - index % 5)});
+    if (index == 30) return Strings::text("achieve.reachKing");
     if (index > 30 && index < 35) return "Achieve_" + std::to_string(index);
     return "";
 }
@@ -213,6 +215,9 @@ void AchieveView::loadDialog() {
     if (qv::Node* panel = qv::ui::seekNodeByPath(bg, "img_bg/panel_0")) panel->setAnchorPoint(qv::Vec2(0.5f, 0.5f));
     // The layout is the online reward's; an achievement is only confirmed, never closed unpaid.
     if (qv::Node* close = qv::ui::seekNodeByPath(bg, "img_bg/btn_close")) close->setVisible(false);
+    // The online reward's title would name the wrong gift.
+    if (auto* title = dynamic_cast<qv::Sprite*>(qv::ui::seekNodeByPath(bg, "img_bg/img_title")))
+        title->setSpriteFrame("online/title_rank.png");
     if (auto* sure = dynamic_cast<qv::ui::Button*>(qv::ui::seekNodeByPath(bg, "img_bg/btn_sure"))) {
         sure->addClickEventListener([this](qv::Ref*) { onGetReward(); });
         Utils::getInstance()->changeBtnRender(sure);

@@ -9,6 +9,7 @@
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"
 #include "game/data/ConfigDataKeys.h"
+#include "game/data/Strings.h"
 #include "game/platform/CrossSDK.h"
 #include "game/shell/Utils.h"
 
@@ -332,15 +333,15 @@ void MatchConfig::testLevelUp() {
     updateRankLevel(true);
     loadMatchInfo();
     raiseBestRank();
-    Utils::getInstance()->trigerSystemTip("升级成功!", 1.0f, 0);
+    Utils::getInstance()->trigerSystemTip(Strings::text("tip.rankUp"), 1.0f, 0);
 }
 
 void MatchConfig::testLevelDown() {
     if (canRankLevelDownMore()) {
         updateRankLevel(false);
         loadMatchInfo();
-        Utils::getInstance()->trigerSystemTip("掉级成功!", 1.0f, 0);
+        Utils::getInstance()->trigerSystemTip(Strings::text("tip.rankDown"), 1.0f, 0);
     } else {
-        Utils::getInstance()->trigerSystemTip("掉级失败!", 1.0f, 0);
+        Utils::getInstance()->trigerSystemTip(Strings::text("tip.rankDownFailed"), 1.0f, 0);
     }
 }

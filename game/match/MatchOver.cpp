@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/data/ConfigData.h"
+#include "game/data/Strings.h"
 #include "game/match/MatchBadgeLayout.h"
 #include "game/match/MatchConfig.h"
 #include "game/platform/CrossSDK.h"
@@ -311,7 +312,7 @@ void MatchOver::onBtnClick(qv::Ref* sender) {
             break;
         case kBtnAgain:
             if (rematchStarted_ || dialogShown(sendDialog_)) break;
-            if (!m->isHaveEnoughCoin()) tip("猫币不足!");
+            if (!m->isHaveEnoughCoin()) tip(Strings::text("tip.noCoins"));
             else if (canCheckSend()) {
                 sentFirst_ = true;
                 loadAndShowStart();
@@ -324,8 +325,8 @@ void MatchOver::onBtnClick(qv::Ref* sender) {
             if (keepOffered_ && !rankKept_) rewardedVideo(4);
             break;
         case kBtnRestart:
-            if (!m->isHaveEnoughCoin()) tip("猫币不足!");
-            else if (!m->isNetWorkConnected()) tip("您的手机未连接网络");
+            if (!m->isHaveEnoughCoin()) tip(Strings::text("tip.noCoins"));
+            else if (!m->isNetWorkConnected()) tip(Strings::text("tip.phoneOffline"));
             else if (data->isInteralAdLoaded(1, 1)) {
                 data->adLoadInfo(1, 1, false);
                 CrossSDK::iReciever = kVideoReceiver;
@@ -351,7 +352,7 @@ void MatchOver::onBtnClick(qv::Ref* sender) {
             unschedule(kTimerInvite);
             unschedule(kClockSend);
             if (m->isHaveEnoughCoin()) acceptSteps();
-            else tip("猫币不足!");
+            else tip(Strings::text("tip.noCoins"));
             break;
         default: break;
     }
@@ -359,15 +360,15 @@ void MatchOver::onBtnClick(qv::Ref* sender) {
 
 bool MatchOver::canCheckSend() {
     if (playerRefused_) {
-        tip("你已经拒绝!");
+        tip(Strings::text("tip.youRefused"));
         return false;
     }
     if (aiRefused_) {
-        tip("你被拒绝了!");
+        tip(Strings::text("tip.rivalRefused"));
         return false;
     }
     if (!match()->isNetWorkConnected()) {
-        tip("您的手机未连接网络");
+        tip(Strings::text("tip.phoneOffline"));
         return false;
     }
     return true;
@@ -377,7 +378,7 @@ void MatchOver::acceptSteps() {
     if (rematchStarted_) return;
     MatchConfig* m = match();
     if (!m->isHaveEnoughCoin()) {
-        tip("猫币不足!");
+        tip(Strings::text("tip.noCoins"));
         return;
     }
     if (!m->gameAgain()) {
@@ -447,7 +448,7 @@ void MatchOver::startRunClock(qv::ui::TextAtlas* counter, const int& n) {
                 stopPositiveSendDialog();
                 if (invitationClosed_) {
                     aiRefused_ = true;
-                    tip("你被拒绝了!");
+                    tip(Strings::text("tip.rivalRefused"));
                 } else {
                     acceptSteps();
                 }
@@ -465,7 +466,7 @@ void MatchOver::startRunClockEx(qv::ui::TextAtlas* counter, const int& n, qv::ui
     countdown_ = static_cast<unsigned>(n);
     const auto show = [this, counter, text] {
         if (counter) counter->setString(twoDigits(countdown_));
-        if (text) text->setString("(在" + twoDigits(countdown_) + "秒后拒绝)");
+        if (text) text->setString(Strings::format("match.refuseIn", {twoDigits(countdown_)}));
     };
     show();
     schedule(

@@ -12,6 +12,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "game/data/ConfigData.h"
+#include "game/data/Strings.h"
 #include "game/match/MatchConfig.h"
 #include "game/match/MatchPlay.h"
 #include "game/platform/CrossSDK.h"
@@ -302,7 +303,7 @@ void MatchView::onClockTime(float /*dt*/) {
 
 void MatchView::changeView() {
     Utils* utils = Utils::getInstance();
-    utils->trigerSystemTipEx("对方接受了你的挑战", 1.f, {centre_.x, centre_.y + 180.f}, {centre_.x, centre_.y + 300.f});
+    utils->trigerSystemTipEx(Strings::text("tip.rivalAccepted"), 1.f, {centre_.x, centre_.y + 180.f}, {centre_.x, centre_.y + 300.f});
     if (btn_) btn_->setVisible(false);
     versus_->setVisible(true);
     versusSign_->stopAllActions();

@@ -14,6 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
+#include "game/data/Strings.h"
 #include "game/platform/CrossSDK.h"
 #include "game/play/BoardView.h"
 #include "game/screens/SkinUtils.h"
@@ -198,7 +199,7 @@ void Dialog::onClickOpen() {
     data->playEffect(1);
     Utils* utils = Utils::getInstance();
     if (data->getTimesRewardADay() <= 0) {
-        utils->trigerSystemTip("请明天再试", 1.0f, 0);
+        utils->trigerSystemTip(Strings::text("tip.tryTomorrow"), 1.0f, 0);
         utils->protectLayoutClickMore(openBtn_, 2.0f);
         return;
     }

@@ -15,6 +15,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/data/Strings.h"
 #include "game/platform/CrossSDK.h"
 #include "game/match/MatchConfig.h"
 #include "game/screens/Dialog.h"
@@ -386,18 +387,18 @@ void MainLayer::onMatchEntryTap() {
         case kEnterOpen: enterMatchView(); break;
         case kEnterClosed: {
             const int n = MatchConfig::getInstance()->getActivLvNum() - passed_ + 1;
-            if (n == 1) utils->trigerSystemTip("请再通过一个关卡", 1.f, 0);
-            else if (n > 1) utils->trigerSystemTip("请再通过" + number(n) + "个关卡", 1.f, 0);
+            if (n == 1) utils->trigerSystemTip(Strings::text("tip.passOneMore"), 1.f, 0);
+            else if (n > 1) utils->trigerSystemTip(Strings::format("tip.passMore", {number(n)}), 1.f, 0);
             break;
         }
-        default: utils->trigerSystemTip("猫币不足!", 1.f, 0); break;
+        default: utils->trigerSystemTip(Strings::text("tip.noCoins"), 1.f, 0); break;
     }
     matchEntry_->setTouchEnabled(true);
 }
 
 void MainLayer::enterMatchView() {
     if (!MatchConfig::getInstance()->isNetWorkConnected()) {
-        Utils::getInstance()->trigerSystemTip("请检查你的网络连接!", 1.f, 0);
+        Utils::getInstance()->trigerSystemTip(Strings::text("tip.checkNetwork"), 1.f, 0);
         return;
     }
     // Matchmaking is screen 8; a build without it logs the jump and the menu stays.

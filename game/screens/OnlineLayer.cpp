@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/data/ConfigData.h"
+#include "game/data/Strings.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
@@ -48,7 +49,7 @@ qv::FiniteTimeAction* popIn(qv::Node* n) {
 }
 }  // namespace
 
-const char* const OnlineLayer::kTips[2] = {"在线时间不足", "所有在线奖励已收到，请尝试明天再来!"};
+const char* const OnlineLayer::kTips[2] = {"tip.onlineTooShort", "tip.onlineAllTaken"};
 
 OnlineLayer::~OnlineLayer() = default;
 
@@ -240,7 +241,7 @@ void OnlineLayer::doFirsAppearAni(bool withAnimation) {
 void OnlineLayer::onIconTap() {
     ConfigData* data = ConfigData::getInstance();
     Utils* utils = Utils::getInstance();
-    const char* tip = kTips[state_ == kStateDone ? 1 : 0];
+    const std::string& tip = Strings::text(kTips[state_ == kStateDone ? 1 : 0]);
     if (!expanded_) {
         if (runShow()) data->playEffect(1);
     } else if (state_ != kStateReady) {

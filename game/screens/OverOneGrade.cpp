@@ -9,6 +9,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/data/ConfigData.h"
+#include "game/data/Strings.h"
 #include "game/platform/CrossSDK.h"
 #include "game/play/BoardView.h"
 #include "game/screens/LevelResultRules.h"
@@ -405,11 +406,11 @@ void OverOneGrade::loadShowIntroMatch() {
             ConfigData::getInstance()->playEffect(1);
             intro->removeFromParent();
             if (!MatchConfig::getInstance()->isHaveEnoughCoin()) {
-                Utils::getInstance()->trigerSystemTip("猫币不足!", 1.0f, 0);
+                Utils::getInstance()->trigerSystemTip(Strings::text("tip.noCoins"), 1.0f, 0);
                 return;
             }
             if (!MatchConfig::getInstance()->isNetWorkConnected()) {
-                Utils::getInstance()->trigerSystemTip("请检查你的网络连接!", 1.0f, 0);
+                Utils::getInstance()->trigerSystemTip(Strings::text("tip.checkNetwork"), 1.0f, 0);
                 return;
             }
             const bool wasDoubled = doubled_;

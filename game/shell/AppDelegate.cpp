@@ -2,12 +2,15 @@
 
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
+#include "game/shell/GameLanguage.h"
 #include "game/shell/GameScene.h"
+#include "game/shell/GameSettings.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     qv::Director* director = qv::Director::getInstance();
     director->setAnimationInterval(kFrameInterval);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, qv::ResolutionPolicy::NoBorder);
+    applyGameLanguage(GameSettings::active().language);
     director->runWithScene(GameScene::createScene());
     return true;
 }

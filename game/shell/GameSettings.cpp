@@ -33,7 +33,7 @@ const std::set<std::string>& knownMembers() {
     static const std::set<std::string> names = {
         "login_endpoint", "config_endpoint", "netinfo_endpoint", "platform",  "country",
         "network",        "oppo_token",      "oppo_ssoid",       "vivo_user", "video_result",
-        "pages",          "data_dir",        "assets_dir"};
+        "pages",          "data_dir",        "assets_dir",       "language"};
     return names;
 }
 
@@ -122,6 +122,7 @@ bool GameSettings::fromText(const std::string& text, const std::string& fileName
     readText(doc, "assets_dir", "assets_dir", assetsDir, false);
     if (!dataDir.empty()) out.dataDir = resolveDir(dataDir, fileName);
     if (!assetsDir.empty()) out.assetsDir = resolveDir(assetsDir, fileName);
+    readText(doc, "language", "language", out.language, false);
     return errors.size() == before;
 }
 

@@ -21,6 +21,8 @@ struct GameSettings {
     std::string dataDir;
     // Searched before the shipped assets, so its files override theirs; may be empty.
     std::string assetsDir;
+    // The player's language ("zh", "en", or a locale such as "zh_CN"); empty follows the system.
+    std::string language;
 
     // The settings the game uses now (main thread). setActive also makes the platform part active.
     static const GameSettings& active();

@@ -3,6 +3,7 @@
 #include "engine/system/EngineState.h"
 #include "game/data/ConfigData.h"
 #include "game/data/MgrChapter.h"
+#include "game/data/Strings.h"
 #include "game/match/MatchConfig.h"
 #include "game/platform/CrossSDK.h"
 #include "game/screens/SkinUtils.h"
@@ -11,6 +12,8 @@
 
 void resetGameState(const std::vector<std::string>& searchPaths) {
     qv::resetEngineState(searchPaths);
+    Strings::reset();
+    Strings::setLanguage(Strings::kEnglish);
     ConfigData::destroyInstance();
     MgrChapter::destroyInstance();
     MatchConfig::destroyInstance();

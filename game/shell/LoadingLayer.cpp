@@ -17,6 +17,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/HostMethods.h"
 #include "game/data/ConfigData.h"
+#include "game/data/Strings.h"
 #include "game/platform/CrossSDK.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
@@ -50,8 +51,11 @@ void readNotices(std::string& registration, std::string& rights) {
     }
     auto take = [&doc](const char* member, std::string& out) {
         auto it = doc.FindMember(member);
-        if (it != doc.MemberEnd() && it->value.IsString()) out.assign(it->value.GetString(), it->value.GetStringLength());
-        else QV_LOG("LoadingLayer: \"%s\" has no text \"%s\"", LoadingLayer::kNoticesFile, member);
+        if (it != doc.MemberEnd() && it->value.IsString()) {
+            // A deployment names catalogue keys; a plain text it wrote stays as written.
+            out.assign(it->value.GetString(), it->value.GetStringLength());
+            if (Strings::has(out)) out = Strings::text(out);
+        } else QV_LOG("LoadingLayer: \"%s\" has no text \"%s\"", LoadingLayer::kNoticesFile, member);
     };
     take("registration", registration);
     take("rights", rights);
@@ -137,9 +141,9 @@ int LoadingLayer::progressPercent(float headX, float x0, float w) {
 }
 
 std::string LoadingLayer::progressText(int percent) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "Loading...%02d%%", percent);
-    return buf;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", percent);
+    return Strings::format("loading.progress", {digits});
 }
 
 void LoadingLayer::onLoadComplete() {

@@ -19,6 +19,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "game/data/ConfigData.h"
+#include "game/data/Strings.h"
 #include "game/play/BoardModel.h"
 
 namespace {
@@ -261,9 +262,7 @@ void Utils::onShowTipByListIndex(const int& index) const {
 void Utils::onShowUnlockTipByTimes(const int& times) const {
     qv::Node* node = showTipDialog("tip_txt_u", qv::Vec2(226.f, 154.f));
     if (auto* text = dynamic_cast<qv::ui::Text*>(node)) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%d more times to unlock!", times);
-        text->setString(buf);
+        text->setString(Strings::format("dialog.moreTimes", {std::to_string(times)}));
     }
 }
 

@@ -131,10 +131,10 @@ TEST_F(MainMenu, TheMatchEntryShowsItsStateAndTapsItsTip) {
         const char* tip;     // "" for none
         bool jumps;
     } cases[] = {
-        {{"pass_levels=3"}, true, MainLayer::kEnterClosed, "5", "请再通过3个关卡", false},
-        {{"pass_levels=5"}, true, MainLayer::kEnterClosed, "5", "请再通过一个关卡", false},
-        {{"pass_levels=6", "coin_cat_num=49"}, true, MainLayer::kEnterPoor, "50", "猫币不足!", false},
-        {{"pass_levels=6", "coin_cat_num=50"}, false, MainLayer::kEnterOpen, "50", "请检查你的网络连接!", false},
+        {{"pass_levels=3"}, true, MainLayer::kEnterClosed, "5", "Win 3 more levels", false},
+        {{"pass_levels=5"}, true, MainLayer::kEnterClosed, "5", "Win 1 more level", false},
+        {{"pass_levels=6", "coin_cat_num=49"}, true, MainLayer::kEnterPoor, "50", "Not enough cat coins!", false},
+        {{"pass_levels=6", "coin_cat_num=50"}, false, MainLayer::kEnterOpen, "50", "Check your network connection!", false},
         {{"pass_levels=6", "coin_cat_num=50"}, true, MainLayer::kEnterOpen, "50", "", true},
     };
     for (const auto& c : cases) {
@@ -220,7 +220,7 @@ TEST_F(ScenarioTest, TheMenuThroughTheRunner) {
     ASSERT_EQ(closed.code, 0) << closed.err;
     EXPECT_EQ(closed.state(0)["screen"].GetInt(), kLayerMain);
     ASSERT_EQ(closed.state(1)["toasts"].Size(), 1u);
-    EXPECT_STREQ(closed.state(1)["toasts"][0].GetString(), "请再通过3个关卡");
+    EXPECT_STREQ(closed.state(1)["toasts"][0].GetString(), "Win 3 more levels");
     EXPECT_EQ(closed.state(2)["screen"].GetInt(), kLayerSkin);
     EXPECT_EQ(closed.state(3)["screen"].GetInt(), kLayerMain);
 

@@ -222,14 +222,14 @@ TEST_F(MatchOverLive, AChallengeAnsweredAfterTheTenSecondsIsRefused) {
     const int coins = ConfigData::getInstance()->getCoinCat();
     tap(screen->getButton(MatchOver::kBtnAgain));
     seconds(4.1);
-    EXPECT_EQ(screen->getLastTip(), "你被拒绝了!");
+    EXPECT_EQ(screen->getLastTip(), "Your rival said no!");
     EXPECT_FALSE(screen->getSendDialog()->isVisible());
     EXPECT_EQ(game()->getFrontScreenName(), kLayerMatchOver);
     EXPECT_EQ(ConfigData::getInstance()->getCoinCat(), coins);
     // And the challenge button says so from now on.
     seconds(1.0);
     tap(screen->getButton(MatchOver::kBtnAgain));
-    EXPECT_EQ(screen->getLastTip(), "你被拒绝了!");
+    EXPECT_EQ(screen->getLastTip(), "Your rival said no!");
     EXPECT_FALSE(screen->getSendDialog()->isVisible());
 }
 
@@ -244,14 +244,14 @@ TEST_F(MatchOverLive, RefusingOrIgnoringTheOpponentsChallengeClosesTheChallengeB
         ASSERT_TRUE(screen->getReceiveDialog() && screen->getReceiveDialog()->isVisible());
         auto* text = dynamic_cast<qv::ui::Text*>(qv::ui::seekNodeByName(screen->getReceiveDialog(), "tip_txt_0"));
         ASSERT_TRUE(text);
-        EXPECT_EQ(text->getString(), "(在10秒后拒绝)");
+        EXPECT_EQ(text->getString(), "(Refusing in 10 s)");
         if (refuse) tap(screen->getButton(MatchOver::kBtnRefuse));
         else seconds(10.0);
         EXPECT_FALSE(screen->getReceiveDialog()->isVisible());
         EXPECT_TRUE(screen->isPlayerRefused());
         seconds(0.6);
         tap(screen->getButton(MatchOver::kBtnAgain));
-        EXPECT_EQ(screen->getLastTip(), "你已经拒绝!");
+        EXPECT_EQ(screen->getLastTip(), "You turned it down!");
         EXPECT_FALSE(screen->getSendDialog() && screen->getSendDialog()->isVisible());
         session_.close();
         frames_ = 0;
@@ -331,10 +331,10 @@ TEST_F(MatchOverLive, TheNextMatchWantsTheEntryCostAndOpensMatchmaking) {
     MatchOver* screen = result();
     ASSERT_TRUE(screen);
     tap(screen->getButton(MatchOver::kBtnRestart));
-    EXPECT_EQ(screen->getLastTip(), "猫币不足!");
+    EXPECT_EQ(screen->getLastTip(), "Not enough cat coins!");
     EXPECT_EQ(game()->getFrontScreenName(), kLayerMatchOver);
     tap(screen->getButton(MatchOver::kBtnAgain));
-    EXPECT_EQ(screen->getLastTip(), "猫币不足!");
+    EXPECT_EQ(screen->getLastTip(), "Not enough cat coins!");
     EXPECT_FALSE(screen->getSendDialog() && screen->getSendDialog()->isVisible());
     ConfigData::getInstance()->saveToLocalCoinCat(match()->getMatchCostCoin(), false);
     seconds(0.6);
@@ -362,7 +362,7 @@ TEST_F(MatchOverLive, ANewPlayerSeesThirtyOneItemsWithOnlyTheFirstReady) {
     qv::ui::Layout* king = view->getItems()[30];
     auto* tx = dynamic_cast<qv::ui::Text*>(king->getChildByName("tx"));
     ASSERT_TRUE(tx);
-    EXPECT_EQ(tx->getString(), "到达王者段位");
+    EXPECT_EQ(tx->getString(), "Reach King");
     EXPECT_FALSE(king->getChildByName("lv_txt_num")->isVisible());
     EXPECT_TRUE(view->getItems()[29]->getChildByName("lv_txt_num")->isVisible());
 }

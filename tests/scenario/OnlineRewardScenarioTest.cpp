@@ -125,7 +125,7 @@ TEST_F(OnlineRewards, TheSeventhStageGivesACatAndThenTheDayIsDone) {
     EXPECT_EQ(widget()->getState(), OnlineLayer::kStateDone);
     seconds(2.5);
     tapNode(widget()->getIcon());
-    EXPECT_EQ(toasts(), (std::vector<std::string>{"所有在线奖励已收到，请尝试明天再来!"}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"All online gifts collected. Come back tomorrow!"}));
     EXPECT_FALSE(widget()->isDialogShown());
 }
 
@@ -180,7 +180,7 @@ TEST_F(OnlineRewards, AStageShownButNotClosedIsStillThereAfterARestart) {
 TEST_F(OnlineRewards, BeforeAStageTheTapSaysTheTimeIsShort) {
     begin({kOnlinePlayer, "oneline_time=10"});
     tapNode(widget()->getIcon());
-    EXPECT_EQ(toasts(), (std::vector<std::string>{"在线时间不足"}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Not online long enough yet"}));
     EXPECT_FALSE(widget()->isDialogShown());
 
     // After its first appearance the box on the menu is expanded: still one tip a tap.
@@ -189,7 +189,7 @@ TEST_F(OnlineRewards, BeforeAStageTheTapSaysTheTimeIsShort) {
     seconds(1.2);
     ASSERT_TRUE(widget()->isExpanded());
     tapNode(widget()->getIcon());
-    EXPECT_EQ(toasts(), (std::vector<std::string>{"在线时间不足"}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Not online long enough yet"}));
 }
 
 // The clock counts play only: a long absence in the background adds nothing.

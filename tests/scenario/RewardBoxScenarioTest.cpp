@@ -120,7 +120,7 @@ TEST_F(RewardBoxScenario, FiveOpeningsADayThenGreyAndComeBackTomorrow) {
     EXPECT_EQ(spent.gift, "libao1");
     // A press now asks for no video and says so.
     EXPECT_EQ(r.state(8)["host"]["adsShown"].GetInt(), 5);
-    EXPECT_EQ(at(t(r, 8)).toasts, (std::vector<std::string>{"请明天再试"}));
+    EXPECT_EQ(at(t(r, 8)).toasts, (std::vector<std::string>{"Try again tomorrow"}));
     EXPECT_EQ(storeInt(r, 8, "surprise_times"), 0);
     EXPECT_EQ(r.state(8)["coins"].GetInt(), r.state(6)["coins"].GetInt());
 }

@@ -67,8 +67,11 @@ void runAll(std::vector<Task>& tasks, int jobs) {
     for (auto& t : pool) t.join();
 }
 
+// With variant, the atlas of one language: the same packing (so the atlas file serves both), each
+// picture's variant where it has one; only the picture is written, under variantFolder.
 bool writeAtlas(const AtlasSpec& atlas, const Manifest& m, const std::vector<std::vector<uint8_t>>& pixels,
-                const fs::path& out, std::vector<std::string>& written) {
+                const fs::path& out, std::vector<std::string>& written,
+                const std::vector<std::vector<uint8_t>>* variant = nullptr, const std::string& variantFolder = "") {
     std::vector<size_t> members;
     for (size_t i = 0; i < m.pictures.size(); ++i)
         if (m.pictures[i].atlas == atlas.name && !pixels[i].empty()) members.push_back(i);
@@ -79,12 +82,17 @@ bool writeAtlas(const AtlasSpec& atlas, const Manifest& m, const std::vector<std
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     for (size_t k = 0; k < members.size(); ++k) {
         const auto& pic = m.pictures[members[k]];
-        const auto& src = pixels[members[k]];
+        const auto& src = variant && !(*variant)[members[k]].empty() ? (*variant)[members[k]] : pixels[members[k]];
         for (int y = 0; y < pic.h; ++y)
             std::memcpy(&rgba[(static_cast<size_t>(items[k].y + y) * static_cast<size_t>(w) + static_cast<size_t>(items[k].x)) * 4],
                         &src[static_cast<size_t>(y) * static_cast<size_t>(pic.w) * 4], static_cast<size_t>(pic.w) * 4);
     }
     bleedIntoClear(rgba, w, h, std::max(1, atlas.padding));  // the gaps take their neighbours' colours
+    if (variant) {
+        if (!savePng(rgba, w, h, (out / variantFolder / atlas.image).string())) return false;
+        written.push_back(variantFolder + atlas.image);
+        return true;
+    }
     if (!savePng(rgba, w, h, (out / atlas.image).string())) return false;
     written.push_back(atlas.image);
 
@@ -221,7 +229,19 @@ GenerateResult generate(const GenerateOptions& opt) {
     Manifest m;
     const bool manifestOk = loadManifest(opt.manifest, m, res.errors);
     const fs::path out(opt.outDir);
-    const Context ctx{&m.skinColors};
+    Words words;
+    if (!opt.strings.empty()) {
+        std::string error;
+        if (!words.load(opt.strings, error)) res.errors.push_back(error);
+    }
+    const Context ctx{&m.skinColors, words.loaded() ? &words : nullptr, "en"};
+    // One context per further language, made before any task keeps a pointer to one.
+    std::vector<Context> variants;
+    for (const std::string& lang : words.otherLanguages()) variants.push_back(Context{&m.skinColors, &words, lang});
+    auto folderOf = [](const Context& c) { return "lang/" + c.language + "/"; };
+    std::vector<std::vector<std::vector<uint8_t>>> variantPixels(variants.size(),
+                                                                 std::vector<std::vector<uint8_t>>(m.pictures.size()));
+    std::vector<bool> atlasHasVariant(variants.size() * m.atlases.size(), false);
     auto wanted = [&](const std::string& name) { return opt.only.empty() || name.find(opt.only) != std::string::npos; };
 
     std::mutex lock;
@@ -245,6 +265,24 @@ GenerateResult generate(const GenerateOptions& opt) {
                              ++res.pictures;
                              return ok;
                          }});
+        for (size_t v = 0; v < variants.size(); ++v) {
+            if (!words.differs(*m.pictures[i].recipe, variants[v].language)) continue;
+            for (size_t a = 0; a < m.atlases.size(); ++a)
+                if (m.atlases[a].name == m.pictures[i].atlas) atlasHasVariant[v * m.atlases.size() + a] = true;
+            tasks.push_back({cost, [&, i, v] {
+                                 const PictureSpec& p = m.pictures[i];
+                                 Canvas c(p.w, p.h);
+                                 drawPicture(c, Params(p.recipe.get(), p.origin + " (" + p.name + ")"), variants[v]);
+                                 auto rgba = c.toRgba8();
+                                 const std::string name = folderOf(variants[v]) + p.name;
+                                 const bool ok = savePng(rgba, p.w, p.h, (out / name).string());
+                                 std::lock_guard<std::mutex> hold(lock);
+                                 if (!ok) writeOk = false;
+                                 written.push_back(name);
+                                 if (!p.atlas.empty()) variantPixels[v][i] = std::move(rgba);
+                                 return ok;
+                             }});
+        }
     }
     for (const auto& s : m.skeletons) {
         if (!wanted(s.name)) continue;
@@ -260,6 +298,18 @@ GenerateResult generate(const GenerateOptions& opt) {
                              ++res.skeletons;
                              return ok;
                          }});
+        for (const Context& v : variants) {
+            if (!words.differs(*s.recipe, v.language)) continue;
+            tasks.push_back({4e6, [&, s, language = &v] {
+                                 const SkelSet set = buildSkeleton(s, *language);
+                                 std::vector<std::string> files;
+                                 const bool ok = writeSkeleton(set, (out / folderOf(*language)).string(), files);
+                                 std::lock_guard<std::mutex> hold(lock);
+                                 if (!ok) writeOk = false;
+                                 for (const std::string& f : files) written.push_back(folderOf(*language) + f);
+                                 return ok;
+                             }});
+        }
     }
     for (const auto& s : m.sounds) {
         if (!wanted(s.name)) continue;
@@ -275,9 +325,13 @@ GenerateResult generate(const GenerateOptions& opt) {
     runAll(tasks, opt.jobs);
 
     if (opt.only.empty()) {
-        for (const auto& a : m.atlases) {
-            if (!writeAtlas(a, m, pixels, out, written)) writeOk = false;
+        for (size_t a = 0; a < m.atlases.size(); ++a) {
+            if (!writeAtlas(m.atlases[a], m, pixels, out, written)) writeOk = false;
             ++res.atlases;
+            for (size_t v = 0; v < variants.size(); ++v)
+                if (atlasHasVariant[v * m.atlases.size() + a] &&
+                    !writeAtlas(m.atlases[a], m, pixels, out, written, &variantPixels[v], folderOf(variants[v])))
+                    writeOk = false;
         }
         writeIndex(out, m);
         removeStale(out, written);

@@ -14,6 +14,9 @@ struct GenerateOptions {
     int jobs = 4;
     std::string only;      // when set, only entries whose name contains it (quick looks)
     std::string animSheets;  // when set, a preview of every skeleton data set goes in this folder
+    // The string catalogue the recipes' words name; empty draws the words as written. Pictures
+    // whose words read differently in another language L are drawn again into "lang/L/".
+    std::string strings;
 };
 
 struct GenerateResult {

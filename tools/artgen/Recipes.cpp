@@ -12,6 +12,13 @@ Color Context::skinColor(int skin) const {
     return Color::rgb(234, 165, 56);
 }
 
+std::string Context::word(const Params& where, const std::string& text) const {
+    if (!words) return text;
+    if (words->isKey(text)) return words->in(text, language);
+    if (Words::isWord(text)) where.warn("\"" + text + "\" is no key of the string catalogue");
+    return text;
+}
+
 const RecipeTable& recipes() {
     static const RecipeTable t = [] {
         RecipeTable r;

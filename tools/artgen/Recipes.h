@@ -10,12 +10,18 @@
 
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/Manifest.h"
+#include "tools/artgen/Words.h"
 
 namespace art {
 
 struct Context {
     const std::vector<Color>* skinColors = nullptr;
+    const Words* words = nullptr;  // the string catalogue; null draws texts as written
+    std::string language = "en";   // the language the words are drawn in
     Color skinColor(int skin) const;
+    // What a recipe's "text", "label" or "title" draws: a key's text in the language; a word
+    // that is no key is drawn as written and reported, since the player would read it untranslated.
+    std::string word(const Params& where, const std::string& text) const;
 };
 
 using RecipeFn = std::function<void(Canvas&, const Params&, const Context&)>;

@@ -84,7 +84,7 @@ void drawLayer(Canvas& c, const Params& op, const Context& ctx) {
         p.glow({x, y}, op.f("r", 40), op.color("color", style::kWhite.withAlpha(0.6f)));
     } else if (kind == "text") {
         const Box b = op.box("rect", all);
-        drawText(c, op.str("text", ""), b, readTextStyle(op, b, style::kWhite, 48));
+        drawText(c, ctx.word(op, op.str("text", "")), b, readTextStyle(op, b, style::kWhite, 48));
     } else if (kind == "icon") {
         const std::string name = op.str("icon", "");
         if (!drawIcon(c, name, op.box("rect", all), op.color("color", style::kWhite)))
@@ -114,7 +114,7 @@ void layers(Canvas& c, const Params& r, const Context& ctx) {
     for (const auto& op : r.list("layers")) drawLayer(c, op, ctx);
 }
 
-void panel(Canvas& c, const Params& r, const Context&) {
+void panel(Canvas& c, const Params& r, const Context& ctx) {
     const Box inner = style::panel(c, whole(c), r.color("color", style::kCream), r.color("edge", style::kCreamEdge),
                                    r.f("radius", 28), r.f("border", 5), r.flag("shadow", true));
     if (r.has("title")) {
@@ -126,19 +126,19 @@ void panel(Canvas& c, const Params& r, const Context&) {
         st.maxSize = bh * 0.7f;
         st.outline = 3;
         st.outlineColor = r.color("titleColor", style::kOrange).shade(0.55f);
-        drawText(c, r.str("title", ""), face.grown(-6), st);
+        drawText(c, ctx.word(r, r.str("title", "")), face.grown(-6), st);
     }
 }
 
 // A button: face colour, a word and/or an icon. Icon and word sit side by side.
-void button(Canvas& c, const Params& r, const Context&) {
+void button(Canvas& c, const Params& r, const Context& ctx) {
     const Box all = whole(c);
     const float h = all.y1 - all.y0, w = all.x1 - all.x0;
     const std::string shape = r.str("shape", "pill");
     const float radius = shape == "round" ? std::min(w, h) * 0.5f : shape == "rrect" ? r.f("radius", h * 0.22f) : h * 0.5f;
     const Color base = r.color("color", style::kOrange);
     const Box face = style::button(c, all, base, radius, r.flag("lip", true));
-    const std::string label = r.str("label", ""), icon = r.str("icon", "");
+    const std::string label = ctx.word(r, r.str("label", "")), icon = r.str("icon", "");
     const Color fg = r.color("textColor", style::kWhite);
     const Color edge = r.color("outlineColor", base.shade(0.5f));
     const float fh = face.y1 - face.y0, fw = face.x1 - face.x0;
@@ -173,10 +173,10 @@ void button(Canvas& c, const Params& r, const Context&) {
     }
 }
 
-void text(Canvas& c, const Params& r, const Context&) {
+void text(Canvas& c, const Params& r, const Context& ctx) {
     const Box all = whole(c);
     const float pad = r.f("padding", 2);
-    drawText(c, r.str("text", ""), all.grown(-pad), readTextStyle(r, all, style::kWhite, all.y1));
+    drawText(c, ctx.word(r, r.str("text", "")), all.grown(-pad), readTextStyle(r, all, style::kWhite, all.y1));
 }
 
 void icon(Canvas& c, const Params& r, const Context&) {

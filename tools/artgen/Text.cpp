@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
+
+#include "tools/artgen/Manifest.h"
 
 namespace art {
 
@@ -14,13 +17,21 @@ namespace {
 
 std::mutex g_lock;
 std::string g_fontPath;
+std::string g_cjkFontPath;  // empty when the CJK font could not be opened
 bool g_ready = false;
-std::map<std::pair<int, int>, TTF_Font*> g_fonts;  // (point size, outline) -> font
+std::map<std::tuple<int, int, bool>, TTF_Font*> g_fonts;  // (point size, outline, CJK) -> font
 
-TTF_Font* fontFor(int size, int outline) {
-    auto key = std::make_pair(size, outline);
+// Chinese (and other CJK) text takes the CJK font: DejaVu has none of its glyphs.
+bool needsCjk(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0xE3 && c <= 0xEF) return true;
+    return false;
+}
+
+TTF_Font* fontFor(int size, int outline, bool cjk) {
+    auto key = std::make_tuple(size, outline, cjk);
     if (auto it = g_fonts.find(key); it != g_fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(g_fontPath.c_str(), size);
+    TTF_Font* f = TTF_OpenFont((cjk ? g_cjkFontPath : g_fontPath).c_str(), size);
     if (f && outline > 0) TTF_SetFontOutline(f, outline);
     g_fonts[key] = f;
     return f;
@@ -37,7 +48,9 @@ struct Mask {
 Mask render(const std::string& text, int size, int outline) {
     Mask m;
     std::lock_guard<std::mutex> hold(g_lock);
-    TTF_Font* f = fontFor(size, outline);
+    const bool cjk = needsCjk(text);
+    if (cjk && g_cjkFontPath.empty()) addWarning("no CJK font to draw \"" + text + "\"");
+    TTF_Font* f = fontFor(size, outline, cjk && !g_cjkFontPath.empty());
     if (!f || text.empty()) return m;
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return m;
@@ -84,7 +97,7 @@ void paintMask(Canvas& c, const Mask& m, int dx, int dy, const Paint& paint) {
 
 }  // namespace
 
-bool initText(const std::string& fontPath) {
+bool initText(const std::string& fontPath, const std::string& cjkFontPath) {
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_ready) return true;
     if (TTF_Init() != 0) {
@@ -99,6 +112,13 @@ bool initText(const std::string& fontPath) {
     }
     TTF_CloseFont(probe);
     g_fontPath = fontPath;
+    g_cjkFontPath.clear();
+    if (TTF_Font* cjk = TTF_OpenFont(cjkFontPath.c_str(), 12)) {
+        TTF_CloseFont(cjk);
+        g_cjkFontPath = cjkFontPath;
+    } else {
+        std::fprintf(stderr, "artgen: cannot open the CJK font %s: %s\n", cjkFontPath.c_str(), TTF_GetError());
+    }
     g_ready = true;
     return true;
 }

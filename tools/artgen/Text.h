@@ -1,6 +1,7 @@
-// Words and digits on pictures, drawn with DejaVu Sans Bold through SDL_ttf. FreeType is not
-// safe to call from several threads, so every font call goes through one lock; the glyphs come
-// back as an alpha mask that is then painted (with gradient, outline and shadow) without it.
+// Words and digits on pictures, drawn with DejaVu Sans Bold (Chinese with WenQuanYi Micro Hei)
+// through SDL_ttf. FreeType is not safe to call from several threads, so every font call goes
+// through one lock; the glyphs come back as an alpha mask that is then painted (with gradient,
+// outline and shadow) without it.
 #pragma once
 
 #include <string>
@@ -20,8 +21,10 @@ struct TextStyle {
     int align = 0;             // -1 left, 0 centre, 1 right (vertically always centred)
 };
 
-// Opens the font once; false with a message on stderr when it cannot.
-bool initText(const std::string& fontPath);
+// Opens the font once; false with a message on stderr when it cannot. Texts with CJK glyphs
+// are drawn with cjkFontPath (WenQuanYi Micro Hei by default); without it they are reported.
+bool initText(const std::string& fontPath,
+              const std::string& cjkFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
 void shutdownText();
 
 // Draws text fitted into box. Returns false when the font is not available (nothing drawn).

@@ -20,7 +20,7 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: artgen --manifest DIR|FILE --out DIR [--stamp FILE] [--jobs N] [--only TEXT] [--font TTF] [--sheet PNG] [--anim-sheets DIR]\n");
+                 "usage: artgen --manifest DIR|FILE --out DIR [--stamp FILE] [--jobs N] [--only TEXT] [--font TTF] [--cjk-font TTF] [--strings JSON] [--sheet PNG] [--anim-sheets DIR]\n");
 }
 
 }  // namespace
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     art::GenerateOptions opt;
     std::string stamp, sheet;
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string cjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     opt.jobs = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
             opt.only = value();
         else if (a == "--font")
             font = value();
+        else if (a == "--cjk-font")
+            cjkFont = value();
+        else if (a == "--strings")
+            opt.strings = value();
         else if (a == "--sheet")
             sheet = value();
         else if (a == "--anim-sheets")
@@ -64,7 +69,7 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    if (!art::initText(font) || !art::initPng()) return 1;
+    if (!art::initText(font, cjkFont) || !art::initPng()) return 1;
 
     const auto t0 = std::chrono::steady_clock::now();
     const art::GenerateResult r = art::generate(opt);

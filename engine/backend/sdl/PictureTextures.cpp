@@ -85,6 +85,10 @@ PictureTexture PictureTextures::checker() {
 
 PictureTexture PictureTextures::get(const Texture* texture, bool grey) {
     if (!texture || texture->placeholder) return checker();
+    if (const uint32_t g = TextureCache::getInstance().pixelsGeneration(); g != generation_) {
+        clear();
+        generation_ = g;
+    }
     Entry& e = entries_[texture->id];
     if (!e.normal.texture) e.normal = load(*texture, false);
     if (!grey || e.normal.checker) return e.normal;

@@ -50,6 +50,7 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* checker_ = nullptr;
     std::unordered_map<uint32_t, Entry> entries_;
+    uint32_t generation_ = 0;
 };
 
 }  // namespace qv::sdl
