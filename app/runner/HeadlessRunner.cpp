@@ -353,7 +353,12 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
             MatchConfig::getInstance();
             break;
         }
-        case K::Language: applyGameLanguage(Language::fromLocale(c.word)); break;
+        case K::Language:
+            // As a start in that language: the store kept, every screen built anew from the
+            // loading screen on, so each one speaks it.
+            applyGameLanguage(Language::fromLocale(c.word));
+            qv::Director::getInstance()->replaceScene(GameScene::createScene());
+            break;
         case K::State: writeState(); break;
         case K::Shot: shot(c.word); break;
     }

@@ -21,7 +21,7 @@
 //   store KEY=VALUE             writes a store key as --set does and reads the player's record
 //                               afresh (what it keeps only in memory starts over)
 //   language CODE               the language on screen from now on (zh, en; any other English):
-//                               screens built afterwards speak it, pictures are redrawn
+//                               the game starts over from its loading screen in it, store kept
 //   state                       one JSON line describing the game
 //   shot NAME                   NAME.png of the screen in the shots directory
 //

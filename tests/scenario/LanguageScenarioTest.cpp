@@ -1,5 +1,5 @@
 // The language a player gets, through the runner as a start would choose it: the system's
-// locale, overridden by "--set language=..."; a "language" line switches it mid-run.
+// locale, overridden by "--set language=..."; a "language" line starts the game over in another.
 #include "ScenarioFixture.h"
 
 namespace {
@@ -27,9 +27,9 @@ TEST_F(ScenarioTest, TheLocaleOrTheSettingChoosesTheWordsOnScreen) {
     }
 }
 
-TEST_F(ScenarioTest, ALanguageLineSwitchesTheTextsOfWhatOpensNext) {
-    ScenarioRun r = run("wait 3\npress match_entry\nstate\nwait 2\nlanguage zh\npress match_entry\nstate\n"
-                        "language en\nwait 2\npress match_entry\nstate\n",
+TEST_F(ScenarioTest, ALanguageLineStartsTheGameOverInIt) {
+    ScenarioRun r = run("wait 3\npress match_entry\nstate\nwait 2\nlanguage zh\nwait 3\npress match_entry\nstate\n"
+                        "wait 2\nlanguage en\nwait 3\npress match_entry\nstate\n",
                         options({kReturning, "pass_levels=5"}));
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_STREQ(r.state(0)["toasts"][0].GetString(), "Win 1 more level");

@@ -255,10 +255,10 @@ TEST_F(ScenarioTest, WidgetsMovedOntoAButtonFaceCanBePressed) {
     // is itself a button, so `press ico` must find it there.
     std::string layout = qv::FileUtils::getInstance().getStringFromFile(
         std::string(QV_SOURCE_DIR) + "/assets/ui/dialogCloseApp.json");
-    const std::string icon = R"({"type": "Text", "name": "ico", "text": "Cancel")";
+    const std::string icon = R"({"type": "Text", "name": "ico", "text": "dialog.cancel")";
     const size_t at = layout.find(icon);
     ASSERT_NE(at, std::string::npos);
-    layout.replace(at, icon.size(), R"({"type": "Button", "name": "ico", "touch": true, "size": [80, 40], "text": "Cancel")");
+    layout.replace(at, icon.size(), R"({"type": "Button", "name": "ico", "touch": true, "size": [80, 40], "text": "dialog.cancel")");
     qvtest::TempDir assets;
     std::filesystem::create_directories(assets.path() + "/ui");
     ASSERT_TRUE(qv::FileUtils::writeFileAtomically(assets.path() + "/ui/dialogCloseApp.json", layout));

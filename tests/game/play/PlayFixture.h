@@ -33,6 +33,11 @@ protected:
             std::error_code ec;
             if (std::filesystem::exists(from)) std::filesystem::create_directory_symlink(from, shipped / dir, ec);
         }
+        // The texts the layouts and screens name.
+        std::error_code ec;
+        std::filesystem::create_directories(shipped / "config", ec);
+        std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "assets/config/strings.json",
+                                   shipped / "config/strings.json", ec);
         auto& fu = qv::FileUtils::getInstance();
         fu.addSearchPath(shipped.string());
         fu.addSearchPath(std::string(QV_BINARY_DIR) + "/assets-gen");

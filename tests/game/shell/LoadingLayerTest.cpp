@@ -22,7 +22,7 @@ protected:
     void finishLogin() { dispatcher()->dispatchCustomEvent(LoadingLayer::kLoadWaitOver); }
 };
 
-TEST(LoadingProgress, RunsFromZeroToAHundred) {
+TEST_F(LoadingLayerTest, ProgressRunsFromZeroToAHundred) {
     const float w = 750.f, x0 = 375.f - (w - 120.f) / 2.f;
     EXPECT_EQ(LoadingLayer::progressPercent(x0 + 50.f, x0, w), 0);
     EXPECT_EQ(LoadingLayer::progressPercent(x0 + w - 130.f, x0, w), 100);

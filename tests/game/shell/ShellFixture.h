@@ -132,6 +132,7 @@ protected:
         std::error_code ec;
         std::filesystem::create_directory_symlink(source / "ui", shipped / "ui", ec);
         std::filesystem::copy_file(source / "config/loadingNotices.json", shipped / "config/loadingNotices.json", ec);
+        std::filesystem::copy_file(source / "config/strings.json", shipped / "config/strings.json", ec);
         qv::FileUtils::getInstance().addSearchPath(shipped.string());
         ScreenFactory::clearOverrides();
         director = qv::Director::getInstance();
