@@ -433,7 +433,13 @@ void HeadlessRunner::finishMatch(int result) {
     match->getAISkinUseIndex();
     match->loadEnterGameInfo();
     match->setOverMatch(result);
-    if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMatchOver();
+    if (GameScene* scene = GameScene::getSharedLayer()) {
+        // A match is played between two results; from the result itself it is left first, or
+        // the rival's challenge still due from the last showing comes up over this one.
+        BaseFrame* front = frontScreen();
+        if (front && front == scene->getScreen(kLayerMatchOver)) front->onLeft();
+        scene->jumpToMatchOver();
+    }
 }
 
 HeadlessRunner::CellLookup HeadlessRunner::cellPoint(int column, int row, qv::Vec2& out) const {

@@ -118,7 +118,7 @@ void checkMembers(const std::string& comment, const rapidjson::Document& state, 
         rapidjson::Writer<rapidjson::StringBuffer> writer(got);
         state[name.c_str()].Accept(writer);
         EXPECT_TRUE(state[name.c_str()] == want)
-            << where << ": \"" << name << "\" is " << got.GetString() << ", not as stated:" << rest;
+            << where << ": \"" << name << "\" is " << got.GetString() << ", not as stated: " << rest;
     }
 }
 
@@ -265,7 +265,10 @@ private:
         }
         auto inScratch = [&](const std::string& p) { return p.empty() || p[0] == '/' ? p : scratch_.file(p); };
         const Finished f = spawn(scratch_.path(), argv);
-        EXPECT_EQ(f.code, code) << at << "\n" << f.err.substr(0, 2000);
+        std::string own;  // the runner's own messages, among the game's log lines
+        for (const std::string& l : splitLines(f.err))
+            if (l.rfind("quorvel:", 0) == 0) own += l + "\n";
+        EXPECT_EQ(f.code, code) << at << "\n" << own;
 
         std::vector<runner::Command> commands;
         std::string error;
