@@ -49,8 +49,10 @@ int runWindowed(const runner::AppOptions& options) {
         app.applicationWillEnterForeground();
         onCloseStartAppAd(static_cast<long long>(qv::Clock::get().nowSeconds() - leftAt));
     };
-    // The window opens the audio output; what the sound library says of it is noise too.
-    if (options.quiet) frontend::quietAudioLibrary();
+    window.quiet = options.quiet;
+    // The window opens the audio output: the sound library's own complaints without a card give
+    // way to the one line the audio device writes.
+    frontend::quietAudioLibrary();
     if (!sdl->runWindow(window, [&session] { session.start(); }, [&session] { session.close(); }, error)) {
         std::cerr << "quorvel: " << error << "; try --headless --script scripts/demo.txt\n";
         return 1;

@@ -1,7 +1,8 @@
-// --quiet for the sound system under the window: ALSA's library writes its own complaints (no
-// sound card, an unknown device) straight to standard error while SDL probes it, past our log.
-// Its error handler is replaced by one that drops them. The library is looked up at run time,
-// so builds and machines without ALSA need nothing.
+// The sound system under the window: ALSA's library writes its own complaints (no sound card, an
+// unknown device) straight to standard error while SDL probes it, past our log, eight lines on a
+// machine without a card. Its error handler is replaced by one that drops them; the audio device
+// says "no sound device; playing silent" once instead. The library is looked up at run time, so
+// builds and machines without ALSA need nothing.
 #pragma once
 
 namespace frontend {

@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -365,32 +367,69 @@ bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) 
     return true;
 }
 
+namespace {
+
+// A node as a message names it: its name and the nearest named ancestor's, which places a
+// common name such as "bg" (the dialog it belongs to).
+std::string describeNode(const qv::Node* node) {
+    if (!node) return "a listener on no node";
+    std::string out = node->getName().empty() ? "an unnamed node" : "\"" + node->getName() + "\"";
+    for (const qv::Node* up = node->getParent(); up; up = up->getParent())
+        if (!up->getName().empty()) return out + " in \"" + up->getName() + "\"";
+    return out;
+}
+
+std::string point(const qv::Vec2& p) {
+    std::ostringstream s;
+    s << "(" << std::lround(p.x) << ", " << std::lround(p.y) << ")";
+    return s.str();
+}
+
+}  // namespace
+
 bool HeadlessRunner::press(const Command& c, const std::string& name) {
     std::vector<qv::ui::Widget*> found;
     collectWidgets(qv::Director::getInstance()->getRunningScene(), c.word, found);
-    qv::ui::Widget* target = nullptr;
-    qv::Vec2 centre;
     const qv::Director* director = qv::Director::getInstance();
     const qv::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
-    for (auto it = found.rbegin(); it != found.rend() && !target; ++it) {
+    // The front-most one a finger can see: on the screen and not clipped away (a page off to the
+    // side, a list item scrolled out of its list). One that would take touches by its own state
+    // comes first; whether the tap reaches it is for the touch path to say.
+    qv::ui::Widget* target = nullptr;
+    qv::Vec2 centre;
+    bool targetTakesTouches = false;
+    for (auto it = found.rbegin(); it != found.rend() && !targetTakesTouches; ++it) {
         qv::ui::Widget* w = *it;
-        if (!w->isRunning() || !w->isTouchEnabled() || !w->isEnabled() || !w->isVisibleInTree() || !w->isAncestorsEnabled())
-            continue;
-        // A finger reaches only what is on the screen and not clipped away (a page off to the
-        // side, a list item scrolled out of its list).
+        if (!w->isRunning() || !w->isVisibleInTree()) continue;
         const qv::Rect bounds = w->getLocalBounds();
         const qv::Vec2 at = w->convertToWorldSpace(qv::Vec2(bounds.midX(), bounds.midY()));
         if (!screen.containsPoint(at) || !w->isClippingParentContainsPoint(at)) continue;
-        target = w;
-        centre = at;
+        const bool takes = w->isTouchEnabled() && w->isEnabled() && w->isAncestorsEnabled();
+        if (!target || takes) {
+            target = w;
+            centre = at;
+            targetTakesTouches = takes;
+        }
     }
+    const std::string where = "quorvel: " + name + ":" + std::to_string(c.line) + ": ";
     if (!target) {
-        err_ << "quorvel: " << name << ":" << c.line << ": no visible, touchable widget named \"" << c.word << "\"\n";
+        err_ << where << "no visible widget named \"" << c.word << "\"\n";
         return false;
     }
+    // A tap at its centre, as `tap` makes one: whatever lies on top (a dialog's mask, another
+    // widget) takes it as it would from a finger.
     touchDown(centre);
+    const std::vector<qv::Node*> holders = dispatcher()->touchHolders(kTouchId);
+    const bool reached = std::find(holders.begin(), holders.end(), target) != holders.end();
     touchUp(centre);
-    return true;
+    if (reached) return true;
+    err_ << where << "press " << c.word << ": ";
+    if (!target->isTouchEnabled()) err_ << "\"" << c.word << "\" takes no touches; ";
+    else if (!target->isEnabled() || !target->isAncestorsEnabled()) err_ << "\"" << c.word << "\" is disabled; ";
+    err_ << "the tap at its centre " << point(centre);
+    if (holders.empty()) err_ << " reached nothing\n";
+    else err_ << " was taken by " << describeNode(holders.back()) << "\n";
+    return false;
 }
 
 void HeadlessRunner::finishMatch(int result) {
@@ -402,7 +441,13 @@ void HeadlessRunner::finishMatch(int result) {
     match->getAISkinUseIndex();
     match->loadEnterGameInfo();
     match->setOverMatch(result);
-    if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMatchOver();
+    if (GameScene* scene = GameScene::getSharedLayer()) {
+        // A match is played between two results; from the result itself it is left first, or
+        // the rival's challenge still due from the last showing comes up over this one.
+        BaseFrame* front = frontScreen();
+        if (front && front == scene->getScreen(kLayerMatchOver)) front->onLeft();
+        scene->jumpToMatchOver();
+    }
 }
 
 HeadlessRunner::CellLookup HeadlessRunner::cellPoint(int column, int row, qv::Vec2& out) const {

@@ -7,8 +7,9 @@
 // script never plays on the player's own save.
 //
 // Exit codes: 0 when the script ends or the game ends itself; 1 when a line names something that
-// is not there (a widget, a cell of the board); 2 for a script that cannot be read or is
-// malformed, a bad option, a settings error or a data directory in use by another game.
+// is not there (a widget, a cell of the board) or a press whose tap another node took; 2 for a
+// script that cannot be read or is malformed, a bad option, a settings error or a data
+// directory in use by another game.
 #pragma once
 
 #include <cstdint>

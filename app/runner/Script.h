@@ -7,7 +7,9 @@
 //   cell C R                    tap the centre of cell (C, R) of the front screen's board (a
 //                               cell the board does not have stops the run with exit code 1)
 //   stroke C1 R1 C2 R2 ...      down on the first cell, through the others' centres, up
-//   press NAME                  click the front-most visible, touchable widget named NAME
+//   press NAME                  tap the centre of the front-most visible widget named NAME; what
+//                               lies on top takes the tap as from a finger, and a tap the widget
+//                               does not get stops the run with exit code 1
 //   play C L                    open level L of chapter C as the level select would
 //   select C                    open the level select on chapter C
 //   match                       open matchmaking as the main menu's match entry would

@@ -203,6 +203,16 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
     setPausedForTarget(node, recursive, false);
 }
 
+std::vector<Node*> EventDispatcher::touchHolders(int id) {
+    std::vector<Node*> out;
+    const ListenerOrder list = sortedListeners(EventListener::Type::TouchOneByOne, nullptr);
+    for (EventListener* base : *list) {
+        auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        if (l->registered_ && l->claimed_.count(id)) out.push_back(l->node_);
+    }
+    return out;
+}
+
 size_t EventDispatcher::listenerCount() const {
     size_t n = 0;
     for (const auto* list : {&listeners_, &pending_})

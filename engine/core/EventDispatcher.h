@@ -67,6 +67,10 @@ public:
     void handleKeyPressed(KeyCode key) { handleKey(key, true); }
     void handleKeyReleased(KeyCode key) { handleKey(key, false); }
 
+    // The nodes whose listeners hold touch `id` (they claimed it at its began), in the order a
+    // touch reaches them; null for a listener on no node. Tells a tool which node took a tap.
+    std::vector<Node*> touchHolders(int id);
+
     size_t listenerCount() const;
     bool isDispatching() const { return dispatching_ > 0; }
 

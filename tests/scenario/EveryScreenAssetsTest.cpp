@@ -1,6 +1,7 @@
 // Every screen there is, brought up in the real game with the shipped and generated assets, and
 // not one picture, atlas frame, layout, animation or sound asked for is missing: a stand-in on
 // any screen fails here rather than showing up as a loud checker square on a player's phone.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -77,6 +78,7 @@ protected:
 
     // Taps a visible, touchable widget of that name, as a finger would: searched from the
     // top-most layer of the running scene down (a raised exit dialog sits above the game layer).
+    // False when there is none or something on top of it took the tap.
     static bool press(const std::string& name) {
         const auto& layers = qv::Director::getInstance()->getRunningScene()->getChildren();
         qv::ui::Widget* w = nullptr;
@@ -93,8 +95,9 @@ protected:
         const qv::Rect b = w->getLocalBounds();
         const qv::Vec2 at = w->convertToWorldSpace(qv::Vec2(b.midX(), b.midY()));
         dispatcher()->handleTouchBegan(0, at);
+        const std::vector<qv::Node*> holders = dispatcher()->touchHolders(0);
         dispatcher()->handleTouchEnded(0, at);
-        return true;
+        return std::find(holders.begin(), holders.end(), w) != holders.end();
     }
     static const BoardModel* board() {
         const int front = game() ? game()->getFrontScreenName() : -1;

@@ -117,6 +117,19 @@ TEST_F(MatchOverScript, NoKeepRankButtonBelowGold) {
     EXPECT_NE(r.err.find("btn_db_1"), std::string::npos);
 }
 
+TEST_F(MatchOverScript, ASecondResultCarriesNoChallengeLeftFromTheFirst) {
+    // The rival challenges 2 to 5 s after a result comes up, on some draws; the result before
+    // is left first, so its challenge never lands on the next one and Rematch is free at 1.5 s.
+    // Start times vary the draws.
+    for (int64_t start = kStart; start < kStart + 40 * 7919; start += 7919) {
+        SCOPED_TRACE(start);
+        runner::AppOptions o = options({"active_match=true", "coin_cat_num=800", "rankvalue=rd_3_0_0"});
+        o.startTime = start;
+        const ScenarioRun r = run("wait 4\nmatchover 0\nwait 3.5\nmatchover 1\nwait 1.5\npress btn_again\n", o);
+        EXPECT_EQ(r.code, 0) << r.err;
+    }
+}
+
 // ---- in process
 
 class MatchOverLive : public ScenarioTest {

@@ -3,6 +3,7 @@
 // skin gallery, which look at the screens' widgets between frames.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,15 +67,19 @@ protected:
         const qv::Rect b = n->getLocalBounds();
         tapAt(n->convertToWorldSpace(qv::Vec2(b.midX(), b.midY())));
     }
-    // Taps the front-most visible, touchable widget of that name, as a finger would.
-    // Taps the front-most visible, touchable widget of that name: screens kept hidden behind
-    // the front one (the level select, the result) have buttons of the same names.
+    // Taps the front-most visible, touchable widget of that name, as a finger would: screens
+    // kept hidden behind the front one (the level select, the result) have buttons of the same
+    // names. False when there is none or something on top of it took the tap.
     static bool press(const std::string& name) {
         qv::ui::Widget* w = nullptr;
         findFront(qv::Director::getInstance()->getRunningScene(), name, w);
         if (!w) return false;
-        tapNode(w);
-        return true;
+        const qv::Rect b = w->getLocalBounds();
+        const qv::Vec2 at = w->convertToWorldSpace(qv::Vec2(b.midX(), b.midY()));
+        dispatcher()->handleTouchBegan(0, at);
+        const std::vector<qv::Node*> holders = dispatcher()->touchHolders(0);
+        dispatcher()->handleTouchEnded(0, at);
+        return std::find(holders.begin(), holders.end(), w) != holders.end();
     }
     static void findFront(qv::Node* node, const std::string& name, qv::ui::Widget*& found) {
         if (!node || !node->isVisible()) return;

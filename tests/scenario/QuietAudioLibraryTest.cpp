@@ -1,4 +1,4 @@
-// --quiet under the window: ALSA's own complaints (written by the library straight to standard
+// The sound system under the window: ALSA's own complaints (written by the library straight to standard
 // error) are dropped once the front end has quietened it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -366,3 +366,16 @@ TEST_F(ResultScenario, TheWinThatOpensTheMatchModeShowsItsIntroductionOnce) {
     ScenarioRun again = run(win4 + "press btn_mnext\n", resultOptions(with({"pass_levels=6"})));
     EXPECT_EQ(again.code, 1);
 }
+
+TEST_F(ResultScenario, ACollectUnderTheMatchIntroductionMeetsItsMask) {
+    // The introduction's mask lies over Collect: a finger's tap there pays nothing, and so does
+    // the runner's press, which stops the run naming what took the tap.
+    const std::string win4 = std::string("play 1 4\nwait 1\n") + kL4 + "wait 6\n";
+    ScenarioRun r = run("wait 2.5\n" + win4 + "state\npress btn_get\nstate\n", resultOptions(with({"pass_levels=5"})));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("test.txt:7: press btn_get: the tap at its centre ("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(") was taken by \"bg\" in \"introMatch\"\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.states.size(), 1u);
+    EXPECT_EQ(collections(), 0);
+    EXPECT_EQ(journal.back().state, 1);
+}

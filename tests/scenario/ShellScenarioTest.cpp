@@ -241,9 +241,19 @@ TEST_F(ScenarioTest, BadScriptsAndWidgetsStopWithTheLine) {
 
     ScenarioRun missing = run("wait 2.5\nstate\npress no_such_button\nstate\n");
     EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.err.find("test.txt:3: no visible, touchable widget named \"no_such_button\""), std::string::npos)
+    EXPECT_NE(missing.err.find("test.txt:3: no visible widget named \"no_such_button\""), std::string::npos)
         << missing.err;
     EXPECT_EQ(missing.states.size(), 1u);
+
+    // A widget that takes no touches is pressed as a finger would: the tap goes to what lies
+    // behind it (the achievements' list, before the match mode is open).
+    ScenarioRun untouchable = run("wait 2.5\nachieve\nwait 0.5\npress btn\nstate\n");
+    EXPECT_EQ(untouchable.code, 1);
+    EXPECT_NE(untouchable.err.find("test.txt:4: press btn: \"btn\" takes no touches; the tap at its centre ("),
+              std::string::npos)
+        << untouchable.err;
+    EXPECT_NE(untouchable.err.find(") was taken by \"view\""), std::string::npos) << untouchable.err;
+    EXPECT_TRUE(untouchable.states.empty());
 
     ScenarioRun badSet = run("state\n", options({"coin_cat_num=lots"}));
     EXPECT_EQ(badSet.code, 2);

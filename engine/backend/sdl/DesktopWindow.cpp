@@ -11,8 +11,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/backend/DrawList.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
@@ -32,6 +36,34 @@
 namespace qv::sdl {
 
 namespace {
+// While it lives, standard error goes nowhere: those libraries write to the descriptor itself,
+// past any handler of ours. Our own messages are made after it is gone.
+class MutedStderr {
+public:
+    explicit MutedStderr(bool on) {
+        if (!on) return;
+        std::fflush(stderr);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        saved_ = nowhere < 0 ? -1 : ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+        if (saved_ >= 0 && ::dup2(nowhere, 2) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+        if (nowhere >= 0) ::close(nowhere);
+    }
+    ~MutedStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    MutedStderr(const MutedStderr&) = delete;
+    MutedStderr& operator=(const MutedStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // The size to open at: the asked one, or the design's, shrunk to the desktop's usable area.
 WindowSize openingSize(const WindowOptions& options) {
     const bool asked = options.width > 0 && options.height > 0;
@@ -240,6 +272,7 @@ bool DesktopWindow::open(const WindowOptions& options) {
     Impl& d = *impl_;
     d.options = options;
     d.error.clear();
+    const MutedStderr muted(options.quiet);
     // A click on the window while another has the focus is a touch too, as on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)

@@ -33,6 +33,10 @@ struct WindowOptions {
     // Lets the window open on a video driver that shows nothing (SDL's offscreen or dummy), for
     // tests; a player's window refuses them, as it would run unseen.
     bool allowInvisibleDriver = false;
+    // What the libraries under SDL write straight to standard error of the machine they start
+    // on (a Wayland probe without XDG_RUNTIME_DIR, a GL loader, the sound system) is dropped
+    // while the window opens: --quiet.
+    bool quiet = false;
     // The window was minimised / restored. Without them the Director's animation is stopped
     // and started directly.
     std::function<void()> onBackground;

@@ -12,12 +12,14 @@ namespace qv::sdl {
 static_assert(kMixerMaxVolume == MIX_MAX_VOLUME);
 
 std::shared_ptr<MixerAudioDevice> MixerAudioDevice::open() {
+    // One line for it, whichever step fails: without a sound card every driver SDL tries has
+    // its own complaint, and none of them is news to a player.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        QV_LOG("MixerAudioDevice: no audio: %s", SDL_GetError());
+        QV_LOG("%s", kNoSoundDevice);
         return nullptr;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        QV_LOG("MixerAudioDevice: cannot open the audio output: %s", Mix_GetError());
+        QV_LOG("%s", kNoSoundDevice);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

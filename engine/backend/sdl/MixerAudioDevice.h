@@ -21,7 +21,11 @@ class MixerAudioDevice final : public AudioDevice {
 public:
     static constexpr int kChannels = 32;
 
-    // Opens the audio output; null, with a log line, when the machine has none.
+    // The log line of a machine without sound.
+    static constexpr const char* kNoSoundDevice = "no sound device; playing silent";
+
+    // Opens the audio output; null, with the one log line kNoSoundDevice, when the machine has
+    // none.
     static std::shared_ptr<MixerAudioDevice> open();
     ~MixerAudioDevice() override;
 

@@ -3,8 +3,10 @@
 // a player's window refuses such a driver, presents only changed frames, fits the desktop and
 // goes full screen.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,23 @@ std::set<std::string> loadedLibraries() {
 void pinLibrariesLoadedSince(const std::set<std::string>& before) {
     for (const std::string& lib : loadedLibraries())
         if (!before.count(lib)) dlopen(lib.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// What the process writes to its standard error descriptor while `what` runs.
+std::string stderrOf(const std::string& file, const std::function<void()>& what) {
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int into = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(into, 2);
+    ::close(into);
+    what();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 }  // namespace
 
@@ -212,6 +232,37 @@ TEST_F(DesktopWindowTest, OpenRunsFramesUntilTheDirectorEndsAndCloseRestoresTheE
     EXPECT_EQ(measureText("Hello", "Arial", 40.f).width, approximateTextSize("Hello", 40.f).width);
     EXPECT_EQ(std::dynamic_pointer_cast<NullAudioDevice>(audio.device()) != nullptr, true)
         << "the silent device is back";
+}
+
+TEST_F(DesktopWindowTest, AQuietWindowDropsWhatTheLibrariesUnderSdlWriteToStandardError) {
+    // Wayland's client library, probed with no XDG_RUNTIME_DIR, complains straight to the
+    // descriptor; the open fails either way, as there is no display for it.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime ? runtime : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("SDL_VIDEODRIVER", "wayland", 1);
+    sdl::WindowOptions options;
+    const std::string loud = stderrOf(dir.file("loud.txt"), [&] { EXPECT_FALSE(window.open(options)); });
+    options.quiet = true;
+    const std::string quiet = stderrOf(dir.file("quiet.txt"), [&] {
+        EXPECT_FALSE(window.open(options));
+        std::fputs("ours\n", stderr);
+    });
+    if (runtime) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    if (loud.find("XDG_RUNTIME_DIR") == std::string::npos) GTEST_SKIP() << "no Wayland driver here to complain";
+    EXPECT_EQ(quiet, "ours\n") << "standard error is ours again once the window has given up";
+    EXPECT_NE(window.error().find("no display"), std::string::npos) << window.error();
+}
+
+TEST_F(DesktopWindowTest, WithoutASoundDeviceOneLineSaysSo) {
+    ::setenv("SDL_AUDIODRIVER", "qv_no_such_driver", 1);
+    if (!openForTest()) GTEST_SKIP() << "no offscreen video driver in this SDL build";
+    std::vector<std::string> sound;
+    for (const std::string& l : logs)
+        if (l.find("sound") != std::string::npos || l.find("audio") != std::string::npos) sound.push_back(l);
+    EXPECT_EQ(sound, std::vector<std::string>{"no sound device; playing silent"});
+    EXPECT_TRUE(std::dynamic_pointer_cast<NullAudioDevice>(AudioEngine::getInstance().device()) != nullptr)
+        << "the window plays silent";
 }
 
 TEST(SoundLevelsTest, GainAndPanBecomeMixerLevels) {
