@@ -28,6 +28,8 @@ constexpr int kHomeTag = -1;
 constexpr int kDialogZ = 1;
 constexpr int kTopStars = 5;
 constexpr int kRankPositions = 31;
+constexpr float kBandY = 45.f;     // the row band (80 high) from 5 to 85
+constexpr float kBandLeft = 21.f;  // its left end 9 in from the list's edge
 const qv::Vec2 kLightAt{60.5f, 70.f};
 const qv::Vec2 kTopBadgeAt{330.f, 118.f};
 const qv::Vec2 kTopStarsAt{330.f, 58.f};
@@ -143,7 +145,9 @@ qv::ui::Layout* AchieveView::loadItem(const int& index) {
     bg->loadTexture("machieve/bg_2.png", qv::ui::TextureResType::Plist);
     bg->setScale9Enabled(true);
     bg->setContentSize(qv::Size(listWidth_ - 60.f, 80.f));
-    bg->setPosition(qv::Vec2(listWidth_ / 2.f, 60.f));
+    // Low and a little left in the row, so that the rank's name under its icon (x 80, y 20)
+    // lies on the row's band rather than across its lower edge.
+    bg->setPosition(qv::Vec2(listWidth_ / 2.f - kBandLeft, kBandY));
     item->addChild(bg);
 
     qv::Sprite* ico = qv::Sprite::createWithSpriteFrameName(m->getPlayerRankIcoIndexRes(index));

@@ -24,6 +24,9 @@
 #include "game/shell/Utils.h"
 
 namespace {
+// A toast's centre this far above the ribbon picture's top (which has a clear margin of its own)
+// keeps the band between the ribbon and the home button.
+constexpr float kToastAboveRibbon = 18.f;
 constexpr int kDialogZ = 10;
 constexpr int kGlowZ = 4;
 constexpr int kStarSlots = 5;
@@ -283,7 +286,18 @@ void MatchOver::onLeft() {
 
 void MatchOver::tip(const std::string& text) {
     lastTip_ = text;
-    Utils::getInstance()->trigerSystemTip(text, 1.0f, 0);
+    Utils* utils = Utils::getInstance();
+    // The toast's usual place is over the result's ribbon: it floats from just above it instead.
+    const qv::Node* ribbon = box_ && box_->isVisible() ? box_->getChildByName("sp_title") : nullptr;
+    if (!ribbon) {
+        utils->trigerSystemTip(text, 1.0f, 0);
+        return;
+    }
+    const float ribbonTop = box_->convertToWorldSpace(qv::Vec2(0.f, ribbon->getBoundingBox().maxY())).y;
+    const float x = visibleOrigin_.x + visibleSize_.width * 0.5f;
+    const float top = visibleOrigin_.y + visibleSize_.height;
+    const float from = std::min(ribbonTop + kToastAboveRibbon, top - kToastAboveRibbon);
+    utils->trigerSystemTipEx(text, 1.0f, qv::Vec2(x, from), qv::Vec2(x, std::max(from, top - 40.f)));
 }
 
 void MatchOver::rewardedVideo(int kind) {

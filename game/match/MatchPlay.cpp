@@ -77,10 +77,7 @@ bool MatchPlay::init() {
     const auto button = [](qv::Node* parent, const char* name) {
         return parent ? dynamic_cast<qv::ui::Button*>(parent->getChildByName(name)) : nullptr;
     };
-    // The board fills the space under the versus panel, so the layout may put the home button
-    // beside the hint button instead of the top-left corner.
     btnHome_ = button(tl, "btn_home");
-    if (!btnHome_) btnHome_ = button(bc, "btn_home");
     btnTip_ = button(bc, "btn_tip");
     btnVideo_ = button(bc, "btn_video");
     if (btnHome_) {

@@ -287,6 +287,13 @@ void MainLayer::onLeft() {
     QV_LOG("=============周期函数===主场景界面:onLeft");
 }
 
+bool MainLayer::hasOpenDialog() const {
+    // The menu's dialogs (the reward box, the about dialog) sit at the dialog z-order and above.
+    for (const qv::Node* child : getChildren())
+        if (child->getLocalZOrder() >= Dialog::kDialogZ && child->isVisible()) return true;
+    return false;
+}
+
 void MainLayer::updateOnlieProfit() {
     showCoins();
     computeEnterState();

@@ -40,6 +40,7 @@ public:
     void onLeft() override;
     void onAdmob(const int& kind, const int& result) override;
     void updateOnlieProfit() override;
+    bool hasOpenDialog() const override;
     // A reward box paid out: its coins fly from `from` to the coin counter.
     void onRewardEffect(const ConfigData::_BoxRewardMain& reward, const qv::Vec2& from, const qv::Vec2& to);
     void enterMatchView();

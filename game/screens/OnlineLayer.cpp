@@ -126,10 +126,13 @@ void OnlineLayer::onEnter() {
     BaseFrame::onEnter();
     onlineSeconds_ = ConfigData::getInstance()->getOnlineTime();
     checkAndStartTimer();
+    // Every frame, so that the icon is gone in the very frame a dialog opens over the screen.
+    schedule([this](float) { refreshCover(); }, kCoverKey);
 }
 
 void OnlineLayer::onExit() {
     unschedule(kTimerKey);
+    unschedule(kCoverKey);
     BaseFrame::onExit();
 }
 
@@ -203,7 +206,18 @@ void OnlineLayer::updatePos(const int& where) {
     icon_->setTouchEnabled(true);
     icon_->setPosition(rest_);
     const bool tutorial = (where == 1 || where == 2) && ConfigData::getInstance()->isNewComerNeedLedPass();
-    icon_->setVisible(!tutorial);
+    iconWanted_ = !tutorial;
+    refreshCover();
+}
+
+void OnlineLayer::refreshCover() {
+    // The widget's own dialog is not one that covers it.
+    covered_ = !isDialogShown() && scene() && scene()->isFrontDialogOpen();
+    showIcon();
+}
+
+void OnlineLayer::showIcon() {
+    if (icon_) icon_->setVisible(iconWanted_ && !covered_);
 }
 
 void OnlineLayer::onShow() { setVisible(true); }
@@ -239,6 +253,9 @@ void OnlineLayer::doFirsAppearAni(bool withAnimation) {
 // ---- the icon
 
 void OnlineLayer::onIconTap() {
+    // A dialog opened earlier in this frame: the tap belongs to its mask, not to the icon.
+    refreshCover();
+    if (covered_) return;
     ConfigData* data = ConfigData::getInstance();
     Utils* utils = Utils::getInstance();
     const std::string& tip = Strings::text(kTips[state_ == kStateDone ? 1 : 0]);

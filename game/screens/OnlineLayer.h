@@ -28,6 +28,7 @@ public:
     // 1 a stage can be collected, 2 waiting for the next, 3 all seven collected today.
     enum _State { kStateReady = 1, kStateWaiting = 2, kStateDone = 3 };
     static constexpr const char* kTimerKey = "onlineTimer";
+    static constexpr const char* kCoverKey = "onlineCover";
     static constexpr int kStageCount = 7;
     static const char* const kTips[2];
 
@@ -57,6 +58,8 @@ public:
     long getOnlineSeconds() const { return onlineSeconds_; }
     bool isExpanded() const { return expanded_; }
     bool isDialogShown() const;
+    // A dialog of the screen in front is up: the icon is hidden and takes no tap.
+    bool isCovered() const { return covered_; }
     qv::ui::Layout* getIcon() const { return icon_; }
     qv::ui::Text* getCountdown() const { return countdown_; }
     qv::SkeletonNode* getBox() const { return box_; }
@@ -72,6 +75,9 @@ private:
     void loadDialog();
     void loadDragonAni();
     void initShowStates(int state);
+    // Hides the icon while a dialog of the screen in front is up, shows it again after.
+    void refreshCover();
+    void showIcon();
     void playBox(const std::string& animation);
     qv::Vec2 restFor(int screen) const;
     // Fills the pending reward from the stored stage; false when no stage is due.
@@ -89,6 +95,8 @@ private:
     int screen_ = 0;
     qv::Vec2 rest_;
     bool expanded_ = false;
+    bool iconWanted_ = true;  // false on the play and result screens during the tutorial
+    bool covered_ = false;
     bool mayReposition_ = true;
     std::string boxAni_;
     int coins_ = 0;

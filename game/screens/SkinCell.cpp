@@ -16,7 +16,8 @@ constexpr int kHeadZ = 10;
 constexpr int kTailZ = 11;
 constexpr int kEffectZ = 12;
 constexpr int kLockedTip = 2;
-const qv::Vec2 kCatAt{50.f, 55.f};
+// Low enough in the cell that the curled tail stays inside it.
+const qv::Vec2 kCatAt{50.f, 45.f};
 const qv::Vec2 kEffectAt{60.f, -50.f};
 const qv::Vec2 kSelectAt{50.f, 50.f};
 const char* const kOwnedPicture = "com/bg_02.png";

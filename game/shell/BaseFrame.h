@@ -28,6 +28,8 @@ public:
     virtual void onAdmob(const int& kind, const int& result);
     // Coins changed elsewhere (an online or achievement reward): redraw the counters.
     virtual void updateOnlieProfit();
+    // A dialog of this screen is up (its mask over the screen): overlays of the scene stand back.
+    virtual bool hasOpenDialog() const { return false; }
 
     // The picture updateBackGround shows for n.
     static const char* backgroundPicture(int n);

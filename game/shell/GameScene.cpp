@@ -176,6 +176,11 @@ int GameScene::getFrontScreenName() const {
     return visibleScreen(static_cast<RegisterLayerName>(front_)) ? front_ : -1;
 }
 
+bool GameScene::isFrontDialogOpen() const {
+    BaseFrame* screen = front_ < 0 ? nullptr : visibleScreen(static_cast<RegisterLayerName>(front_));
+    return screen && screen->hasOpenDialog();
+}
+
 void GameScene::addNewLayerViewRecord(const RegisterLayerName& name) {
     if (name < 0 || name >= kRegisterLayerCount || name == kLayerNone) return;
     BaseFrame* screen = ScreenFactory::create(name);

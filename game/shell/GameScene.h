@@ -78,6 +78,9 @@ public:
     LoadingLayer* getLoadingLayer() const { return loading_; }
     // The screen last brought to the front while it is still visible, else -1.
     int getFrontScreenName() const;
+    // The screen in front has a dialog up: the online-reward widget, drawn above the screens,
+    // keeps out of its way.
+    bool isFrontDialogOpen() const;
     qv::ui::Widget* getExitDialog() const { return exitDialog_; }
     bool isExitDialogShown() const { return exitDialogShown_; }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
@@ -378,6 +379,51 @@ TEST_F(MatchOverLive, ANewPlayerSeesThirtyOneItemsWithOnlyTheFirstReady) {
     EXPECT_EQ(tx->getString(), "Reach King");
     EXPECT_FALSE(king->getChildByName("lv_txt_num")->isVisible());
     EXPECT_TRUE(view->getItems()[29]->getChildByName("lv_txt_num")->isVisible());
+}
+
+// A finger drags the list up to its end: the King row then lies whole inside the list, and every
+// rank label inside its own row.
+TEST_F(MatchOverLive, TheRankListScrollsToItsLastRowWhole) {
+    start({"active_match=true"});
+    game()->jumpToAchieveLayer();
+    seconds(0.5);
+    AchieveView* view = achieve();
+    ASSERT_TRUE(view && view->getListView());
+    qv::ui::ListView* list = view->getListView();
+    const qv::Rect lb = list->getLocalBounds();
+    const qv::Vec2 low = list->convertToWorldSpace(qv::Vec2(lb.midX(), lb.minY() + 60.f));
+    auto* d = qv::Director::getInstance()->getEventDispatcher();
+    for (int drag = 0; drag < 12; ++drag) {
+        d->handleTouchBegan(0, low);
+        for (int i = 1; i <= 10; ++i) {
+            d->handleTouchMoved(0, low + qv::Vec2(0.f, 60.f * static_cast<float>(i)));
+            seconds(1.0 / 60.0);
+        }
+        d->handleTouchEnded(0, low + qv::Vec2(0.f, 600.f));
+        seconds(0.1);
+    }
+    EXPECT_GT(list->getScrollOffset(), 0.f);
+    const auto worldRect = [](const qv::Node* n) {
+        const qv::Rect b = n->getLocalBounds();
+        const qv::Vec2 a = n->convertToWorldSpace(qv::Vec2(b.minX(), b.minY()));
+        const qv::Vec2 c = n->convertToWorldSpace(qv::Vec2(b.maxX(), b.maxY()));
+        return qv::Rect(a.x, a.y, c.x - a.x, c.y - a.y);
+    };
+    const qv::Rect inList = worldRect(list);
+    qv::ui::Layout* king = view->getItems().back();
+    const qv::Rect row = worldRect(king);
+    EXPECT_GE(row.minY(), inList.minY() - 0.5f);
+    EXPECT_LE(row.maxY(), inList.maxY() + 0.5f);
+    for (qv::ui::Layout* item : view->getItems()) {
+        const qv::Rect back = worldRect(item->getChildren().front());
+        for (const char* part : {"lv_txt", "lv_txt_num"}) {
+            const qv::Node* label = item->getChildByName(part);
+            if (!label->isVisible()) continue;
+            const qv::Rect r = worldRect(label);
+            EXPECT_GE(r.minY(), back.minY() - 0.5f) << item->getTag() << " " << part;
+            EXPECT_LE(r.maxY(), back.maxY() + 0.5f) << item->getTag() << " " << part;
+        }
+    }
 }
 
 TEST_F(MatchOverLive, WithTheModeNotActiveNoItemReacts) {

@@ -192,6 +192,46 @@ TEST_F(OnlineRewards, BeforeAStageTheTapSaysTheTimeIsShort) {
     EXPECT_EQ(toasts(), (std::vector<std::string>{"Not online long enough yet"}));
 }
 
+// A dialog of the menu (the reward box, the about dialog) hides the box: a tap on its place, even
+// in the frame the dialog opened, reaches the dialog's mask and opens no online dialog; closed,
+// the box is back and takes taps again.
+TEST_F(OnlineRewards, UnderAMenuDialogTheBoxIsHiddenAndATapOnItsPlaceOpensNothing) {
+    struct Case {
+        const char* open;
+        const char* close;
+    };
+    for (const Case& c : {Case{"reward_gift", "btn_close"}, Case{"btn_about", "closeBtn"}}) {
+        SCOPED_TRACE(c.open);
+        begin({kOnlinePlayer, "oneline_time=400", "oneline_index=0"});
+        ASSERT_EQ(widget()->getState(), OnlineLayer::kStateReady);
+        const qv::Node* icon = widget()->getIcon();
+        const qv::Rect b = icon->getLocalBounds();
+        const qv::Vec2 place = icon->convertToWorldSpace(qv::Vec2(b.midX(), b.midY()));
+        const BaseFrame* menu = game()->getScreen(kLayerMain);
+
+        ASSERT_TRUE(press(c.open));
+        tapAt(place);  // no frame between: the icon is still up
+        seconds(1.0);
+        EXPECT_TRUE(menu->hasOpenDialog());
+        EXPECT_TRUE(widget()->isCovered());
+        EXPECT_FALSE(icon->isVisible());
+        tapAt(place);
+        seconds(1.0);
+        EXPECT_FALSE(widget()->isDialogShown());
+        EXPECT_EQ(data()->getOnlineRewardIdx(), 0);
+        EXPECT_TRUE(menu->hasOpenDialog());
+
+        ASSERT_TRUE(press(c.close));
+        frame();
+        EXPECT_FALSE(menu->hasOpenDialog());
+        EXPECT_TRUE(icon->isVisible());
+        tapAt(place);
+        seconds(1.0);
+        EXPECT_TRUE(widget()->isDialogShown());
+        end();
+    }
+}
+
 // The clock counts play only: a long absence in the background adds nothing.
 TEST_F(ScenarioTest, TheOnlineClockStandsStillInTheBackground) {
     ScenarioRun r = run("wait 3\nstate\nhost away 600\nwait 0.5\nstate\nwait 10\nstate\n",

@@ -119,7 +119,7 @@ void buildCatTails(SkelSet& set, int firstSkin, int lastSkin, const Context& ctx
             s.base = {kTailSide * 0.5f + kTailBaseX, kTailSide * 0.5f + kTailBaseY};
             s.dirDeg = -90.f;  // straight up, then curling to the right
             s.curlDeg = 150.f;
-            s.length = 90.f;
+            s.length = 64.f;  // short enough to stay inside a gallery cell or a match card
             s.thickness = 28.f;
             drawCatTail(c, s, look);
         };

@@ -132,7 +132,12 @@ void panel(Canvas& c, const Params& r, const Context& ctx) {
 
 // A button: face colour, a word and/or an icon. Icon and word sit side by side.
 void button(Canvas& c, const Params& r, const Context& ctx) {
-    const Box all = whole(c);
+    Box all = whole(c);
+    // A clear margin (left, top, right, bottom) keeps the face off a screen edge or a neighbour
+    // while the picture keeps the size its anchor is placed by.
+    const std::vector<float> m = r.numbers("margin");
+    if (m.size() == 4) all = Box{all.x0 + m[0], all.y0 + m[1], all.x1 - m[2], all.y1 - m[3]};
+    else if (!m.empty()) r.warn("\"margin\" takes four numbers");
     const float h = all.y1 - all.y0, w = all.x1 - all.x0;
     const std::string shape = r.str("shape", "pill");
     const float radius = shape == "round" ? std::min(w, h) * 0.5f : shape == "rrect" ? r.f("radius", h * 0.22f) : h * 0.5f;
