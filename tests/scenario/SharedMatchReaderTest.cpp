@@ -76,6 +76,8 @@ const BadTerm kCases[] = {
      R"(matchLv.json "sum" = 2147483647: more than the 900 levels of the level files)", Refused::EveryMatch},
 };
 
+[[maybe_unused]] void PrintTo(const BadTerm& c, std::ostream* os) { *os << c.name; }
+
 class SharedMatchReader : public ScenarioTest, public ::testing::WithParamInterface<BadTerm> {
 protected:
     void TearDown() override {
