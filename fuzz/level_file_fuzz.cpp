@@ -1,8 +1,9 @@
 // Level files: any input is read or refused, never a crash, and the game's read and the level
 // tool's read hold the same cells (they share one reader), the game dropping only the boards
-// outside the limits.
+// outside the limits and the levels past the 150 a path file holds.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool read = game.readConfigJsonDataInfo(1);
     if (read != !tool.levels.empty()) std::abort();
     if (!read) return 0;
-    if (game.getLevelNums(1) != static_cast<int>(tool.levels.size())) std::abort();
-    for (size_t i = 0; i < tool.levels.size(); ++i) {
+    const size_t played = std::min(tool.levels.size(), static_cast<size_t>(LevelFileReader::kPathFileLevels));
+    if (game.getLevelNums(1) != static_cast<int>(played)) std::abort();
+    for (size_t i = 0; i < played; ++i) {
         const auto points = game.copyLevelPoints(static_cast<int>(i));
         const auto& cells = tool.levels[i];
         if (!LevelFileReader::boardLimitProblem(cells).empty()) {

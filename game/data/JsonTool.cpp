@@ -142,9 +142,14 @@ bool JsonTool::readConfigJsonDataInfo(const int& file) {
                    name.c_str());
     }
     levelCount_ = static_cast<int>(content.levels.size());
-    if (levelCount_ > LevelFileReader::kPathFileLevels)
-        QV_LOG("warning: %s holds %d levels, more than the %d a path file is made for", name.c_str(), levelCount_,
-               LevelFileReader::kPathFileLevels);
+    // A path file holds 150 levels: a level past them could be won but its path never kept.
+    // The first 150 play; the rest are refused, as the level tool refuses the file.
+    if (levelCount_ > LevelFileReader::kPathFileLevels) {
+        QV_LOG("error: %s holds %d levels, more than the %d a path file is made for; levels %d .. %d refused",
+               name.c_str(), levelCount_, LevelFileReader::kPathFileLevels, LevelFileReader::kPathFileLevels + 1,
+               levelCount_);
+        levelCount_ = LevelFileReader::kPathFileLevels;
+    }
     table_.assign(static_cast<size_t>(levelCount_), PointList{});
     hasTable_ = true;
     for (int k = 1; k <= levelCount_; ++k) {

@@ -348,9 +348,13 @@ void AchieveView::onRefeshGetList(const int& index) {
 
 void AchieveView::getRewardByRankLv(const int& index) {
     clearPending();
-    pendingIndex_ = index;
     int skins = 0;
-    match()->getAchieveRankReward(index, pendingCoins_, pendingTips_, skins);
+    // A reward the file cannot give is not shown, and not marked as taken either.
+    if (!match()->getAchieveRankReward(index, pendingCoins_, pendingTips_, skins)) {
+        clearPending();
+        return;
+    }
+    pendingIndex_ = index;
     if (skins > 0) {
         pendingSkins_ = ConfigData::getInstance()->getRandomCatIndexByNum(skins);
         loadCatSkinIndex(pendingSkins_);

@@ -141,6 +141,9 @@ public:
     // False when there is no match level to prepare the opponent for, or no time table for
     // the opponent's rank (logged): the match is refused.
     bool loadEnterGameInfo();
+    // Whether the opponent's table has a time for the class of every match level (logged when
+    // not: the match is refused).
+    bool opponentTimesCoverMatch() const;
     void levelUpAI() { ++aiLevelsDone_; }
     void NextLvAi();
     void resetAIData() { aiLevelsDone_ = 0; }
@@ -167,7 +170,9 @@ public:
     void loadAchieveRecorder();
     void seriesAchieveRecord(const int& index, bool taken);
     std::string getAchieveRewardKeyByRankV(const int& index) const;
-    void getAchieveRankReward(const int& index, int& coins, int& tips, int& skins) const;
+    // False, with the values left alone, when the file gives the rank no reward it may hand out
+    // (logged): the reward is refused.
+    bool getAchieveRankReward(const int& index, int& coins, int& tips, int& skins) const;
 
 private:
     MatchConfig() = default;

@@ -93,13 +93,16 @@ std::string MatchConfig::getAchieveRewardKeyByRankV(const int& index) const {
     return MatchLadder::rankKey(index / MatchLadder::kSubLevels, index % MatchLadder::kSubLevels);
 }
 
-void MatchConfig::getAchieveRankReward(const int& index, int& coins, int& tips, int& skins) const {
+bool MatchConfig::getAchieveRankReward(const int& index, int& coins, int& tips, int& skins) const {
     rapidjson::Document doc;
-    if (!MatchFiles::read("match", doc)) return;
-    const rapidjson::Value* achieve = MatchFiles::object(doc, "achieve");
-    const auto reward = achieve ? MatchFiles::ints(*achieve, getAchieveRewardKeyByRankV(index), 3) : std::nullopt;
-    if (!reward) return;
-    coins = (*reward)[0];
-    tips = (*reward)[1];
-    skins = (*reward)[2];
+    if (!MatchFiles::read("match", doc)) return false;
+    const auto reward = MatchFileReader::reward(doc, getAchieveRewardKeyByRankV(index));
+    if (!reward) {
+        MatchFiles::logRefused(reward.problem, "reward refused");
+        return false;
+    }
+    coins = reward.value->coins;
+    tips = reward.value->tips;
+    skins = reward.value->skins;
+    return true;
 }

@@ -1,14 +1,13 @@
 // The match terms of a rank, the match's level set, the opponent's time per level, who won and
 // the background rule.
 #include <algorithm>
-#include <cfloat>
 #include <cstdlib>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "game/data/ConfigData.h"
 #include "game/data/MgrChapter.h"
 #include "game/match/MatchConfig.h"
+#include "game/match/MatchFileReader.h"
 #include "game/match/MatchFiles.h"
 
 namespace {
@@ -16,11 +15,10 @@ namespace {
 // Redraws of a level already in the match before the draw takes the next free one, so a
 // generator stuck on one value cannot hang the build.
 constexpr int kRedrawsPerLevel = 1000;
+// Problems of a damaged "matchLv" logged one by one before the rest are counted.
+constexpr size_t kLoggedProblems = 5;
 
-float toFloat(double v) {
-    const double limit = FLT_MAX;
-    return static_cast<float>(std::clamp(v, -limit, limit));
-}
+constexpr const char* kMatchRefused = "match refused";
 
 }  // namespace
 
@@ -29,16 +27,14 @@ float toFloat(double v) {
 void MatchConfig::loadMatchInfo() {
     rapidjson::Document doc;
     if (!MatchFiles::read("match", doc)) return;
-    const std::string key = MatchLadder::rankKey(tier_, sub_);
-    const rapidjson::Value* base = MatchFiles::object(doc, "baseInfo");
-    const auto terms = base ? MatchFiles::ints(*base, key, 3) : std::nullopt;
+    const auto terms = MatchFileReader::terms(doc, MatchLadder::rankKey(tier_, sub_));
     if (!terms) {
-        QV_LOG("Error: MatchConfig \"baseInfo\" has no terms for %s", key.c_str());
+        MatchFiles::logRefused(terms.problem, kMatchRefused);
         return;
     }
-    matchCost_ = (*terms)[0];
-    winCoins_ = (*terms)[1];
-    timeLimit_ = (*terms)[2];
+    matchCost_ = terms.value->cost;
+    winCoins_ = terms.value->winCoins;
+    timeLimit_ = terms.value->timeLimit;
     termsRankIndex_ = getRankAchieveValue();
 }
 
@@ -50,13 +46,32 @@ bool MatchConfig::isHaveEnoughCoin() const {
 
 // ---- level sets
 
+// Both single integers are taken through the match files' reader, as the level tool takes
+// them, rather than the generic integer reader: a value out of its range is refused, not used.
 void MatchConfig::readConfigLevelNum() {
     if (levelsPerMatch_ != -1) return;
-    levelsPerMatch_ = MgrChapter::getInstance()->readMatchConfigKeyValue("match", {"passLvNum"});
+    rapidjson::Document doc;
+    if (!MatchFiles::read("match", doc)) return;
+    const auto count = MatchFileReader::levelsPerMatch(doc);
+    if (!count) {
+        MatchFiles::logRefused(count.problem, kMatchRefused);
+        return;
+    }
+    levelsPerMatch_ = *count.value;
 }
 
 void MatchConfig::readConfigHardship() {
-    hardship_ = MgrChapter::getInstance()->readMatchConfigKeyValue("match", getHardshipSeekList());
+    hardship_ = -1;
+    const std::vector<std::string> keys = getHardshipSeekList();
+    if (keys.size() != 2) return;
+    rapidjson::Document doc;
+    if (!MatchFiles::read("match", doc)) return;
+    const auto hardship = MatchFileReader::hardship(doc, keys[0], keys[1]);
+    if (!hardship) {
+        MatchFiles::logRefused(hardship.problem, kMatchRefused);
+        return;
+    }
+    hardship_ = *hardship.value;
 }
 
 std::vector<std::string> MatchConfig::getHardshipSeekList() const {
@@ -77,46 +92,39 @@ bool MatchConfig::readConfigLvHard() {
     rapidjson::Document doc;
     if (!MatchFiles::read("match", doc)) return false;
     const std::string key = MatchLadder::rankKey(tier_, sub_);
-    const rapidjson::Value* hard = MatchFiles::object(doc, "HardLV");
-    const auto range = hard ? MatchFiles::ints(*hard, key, 2) : std::nullopt;
+    const auto range = MatchFileReader::hardnessRange(doc, key);
     if (!range) {
-        QV_LOG("Error: MatchConfig \"HardLV\" has no range for %s", key.c_str());
+        MatchFiles::logRefused(range.problem, kMatchRefused);
         return false;
     }
-    hardLow_ = (*range)[0];
-    hardHigh_ = (*range)[1];
+    if (const auto outside = MatchFileReader::rangeOutsideClasses(key, *range.value, hardnessKeys_)) {
+        MatchFiles::logRefused(*outside, kMatchRefused);
+        return false;
+    }
+    hardLow_ = range.value->low;
+    hardHigh_ = range.value->high;
     return true;
 }
 
 void MatchConfig::loadConfigLevelInfo() {
     if (!hardnessKeys_.empty()) return;
+    // Read again from scratch: a refused file leaves no keys, so this runs at every build.
+    levelsByHardness_.clear();
     rapidjson::Document doc;
     if (!MatchFiles::read("matchLv", doc)) return;
-    auto keys = doc.FindMember("keys");
-    if (keys != doc.MemberEnd()) {
-        if (!keys->value.IsArray()) {
-            QV_LOG("Error: MatchConfig \"matchLv\" \"keys\" is not an array");
-            return;
-        }
-        for (const auto& k : keys->value.GetArray())
-            if (k.IsInt()) hardnessKeys_.push_back(k.GetInt());
+    std::vector<MatchFileReader::Problem> problems;
+    const int levels = static_cast<int>(MgrChapter::getInstance()->getSumLevels());
+    MatchFileReader::LevelClasses classes = MatchFileReader::levelClasses(doc, levels, problems);
+    // One table for every match: any damage in it refuses them all.
+    if (!problems.empty()) {
+        for (size_t i = 0; i < problems.size() && i < kLoggedProblems; ++i)
+            MatchFiles::logRefused(problems[i], "every match refused");
+        if (problems.size() > kLoggedProblems)
+            QV_LOG("Error: MatchConfig matchLv.json has %zu more problems", problems.size() - kLoggedProblems);
+        return;
     }
-    auto sumIt = doc.FindMember("sum");
-    const int sum = sumIt != doc.MemberEnd() && sumIt->value.IsInt() ? sumIt->value.GetInt() : 0;
-
-    // Read again from scratch: without "keys" this runs at every build.
-    levelsByHardness_.clear();
-    const rapidjson::Value* hdc = MatchFiles::object(doc, "HDC");
-    if (!hdc) return;
-    // Walking the members rather than 1 .. "sum" keeps a huge "sum" from costing anything; a
-    // level named twice keeps its first class.
-    std::set<int> seen;
-    for (const auto& m : hdc->GetObject()) {
-        const auto level = MatchFiles::decimalName(m.name);
-        if (!level || *level > sum || !m.value.IsInt() || !seen.insert(*level).second) continue;
-        levelsByHardness_[m.value.GetInt()].push_back(*level);
-    }
-    for (auto& [cls, levels] : levelsByHardness_) std::sort(levels.begin(), levels.end());
+    hardnessKeys_ = std::move(classes.keys);
+    levelsByHardness_ = std::move(classes.levelsByClass);
 }
 
 bool MatchConfig::createNewLevlInfo() {
@@ -180,6 +188,13 @@ bool MatchConfig::buildLevelInfo() {
     readConfigHardship();
     readConfigLevelNum();
     loadConfigLevelInfo();
+    // What is wrong was logged where it was read.
+    if (hardship_ < 1 || levelsPerMatch_ < 1 || hardnessKeys_.empty()) {
+        matchLevelHardness_.clear();
+        QV_LOG("Error: MatchConfig the match files give no match for %s, match refused",
+               MatchLadder::rankKey(tier_, sub_).c_str());
+        return false;
+    }
     // No terms, no match: nothing is invented for a rank the file lacks.
     if (!hasMatchTerms()) loadMatchInfo();
     if (!hasMatchTerms()) {
@@ -218,22 +233,23 @@ void MatchConfig::readConfigAiPassTimeInfo() {
     aiTimes_.clear();
     rapidjson::Document doc;
     if (!MatchFiles::read("matchAI", doc)) return;
-    const std::string key = getAIRankConfigKey();
-    const rapidjson::Value* table = MatchFiles::object(doc, key.c_str());
-    if (!table) {
-        QV_LOG("Error: MatchConfig \"matchAI\" has no table %s", key.c_str());
+    const auto times = MatchFileReader::opponentTimes(doc, getAIRankConfigKey());
+    if (!times) {
+        MatchFiles::logRefused(times.problem, kMatchRefused);
         return;
     }
-    for (const auto& m : table->GetObject()) {
-        const auto cls = MatchFiles::decimalName(m.name);
-        const auto& v = m.value;
-        if (!cls || !v.IsArray() || v.Size() < 2 || !v[0].IsNumber() || !v[1].IsNumber()) continue;
-        aiTimes_.emplace(*cls, _XAI_TIME_CONFIG{toFloat(v[0].GetDouble()), toFloat(v[1].GetDouble())});
+    for (const auto& [cls, t] : *times.value)
+        aiTimes_.emplace(cls, _XAI_TIME_CONFIG{static_cast<float>(t.first), static_cast<float>(t.second)});
+}
+
+bool MatchConfig::opponentTimesCoverMatch() const {
+    for (const int cls : matchLevelHardness_) {
+        if (aiTimes_.count(cls)) continue;
+        QV_LOG("Error: MatchConfig matchAI.json \"%s\" has no time for class %d of this match; match refused",
+               getAIRankConfigKey().c_str(), cls);
+        return false;
     }
-    const int n = static_cast<int>(table->MemberCount());
-    const bool exact = static_cast<int>(aiTimes_.size()) == n && (aiTimes_.empty() || aiTimes_.rbegin()->first == n);
-    if (!exact)
-        QV_LOG("Error: MatchConfig \"matchAI\" %s classes are not 1..%d with a pair of times each", key.c_str(), n);
+    return true;
 }
 
 std::string MatchConfig::getAIRankConfigKey() const { return MatchLadder::opponentKey(aiTier_, aiSub_); }
@@ -284,7 +300,7 @@ bool MatchConfig::loadEnterGameInfo() {
         QV_LOG("Error: MatchConfig no opponent times for %s, match refused", getAIRankConfigKey().c_str());
         return false;
     }
-    return true;
+    return opponentTimesCoverMatch();
 }
 
 void MatchConfig::NextLvAi() {
@@ -296,7 +312,7 @@ void MatchConfig::NextLvAi() {
 bool MatchConfig::gameAgain() {
     const bool built = buildLevelInfo();
     aiLevelsDone_ = 0;
-    if (!built || matchLevelHardness_.empty()) return false;
+    if (!built || matchLevelHardness_.empty() || !opponentTimesCoverMatch()) return false;
     // The opponent of a replay keeps its time table.
     readConfigAiPassTime(matchLevelHardness_[0]);
     randomEachLvTime();

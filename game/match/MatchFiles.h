@@ -1,14 +1,13 @@
 // Reading the match configuration files "config/<name>.json" ("match", "matchLv", "matchAI")
-// into a JSON document, with the log lines every reader of them shares, and the small typed
-// look-ups the readers make. Single integers go through the level index's generic reader
-// (MgrChapter::readMatchConfigKeyValue) instead.
+// into a JSON document, with the log lines every reader of them shares. The values are taken
+// from the document by MatchFileReader, the reader the level tool checks the files with.
 #pragma once
 
 #include <rapidjson/document.h>
 
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "game/match/MatchFileReader.h"
 
 namespace MatchFiles {
 
@@ -16,12 +15,7 @@ namespace MatchFiles {
 // not an object; `doc` then holds nothing to read.
 bool read(const std::string& name, rapidjson::Document& doc);
 
-// The member `name` of `obj` when it is an object; null otherwise.
-const rapidjson::Value* object(const rapidjson::Value& obj, const char* name);
-// The first `count` elements of the array member `name` as integers; nothing unless the member
-// is an array of at least `count` integers.
-std::optional<std::vector<int>> ints(const rapidjson::Value& obj, const std::string& name, size_t count);
-// A canonical positive decimal member name ("1", "17"; not "01", "+1" or "1a") as its number.
-std::optional<int> decimalName(const rapidjson::Value& name);
+// The log line of a refused value: the file, the key, the value and why, and what is refused.
+void logRefused(const MatchFileReader::Problem& problem, const char* refused);
 
 }  // namespace MatchFiles

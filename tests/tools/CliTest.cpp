@@ -187,7 +187,7 @@ TEST_F(Cli, GenerateWritesAFileThatValidatesAndMatchTablesAgree) {
 
     file("match.json", R"({"passLvNum":3})");
     EXPECT_EQ(run({"match-tables", "--levels", dir_.string(), "--out", dir_.string()}), kExitProblem);
-    EXPECT_NE(out_.str().find(R"({"problem":"match.json: \"baseInfo\" is missing)"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find(R"({"problem":"match.json \"baseInfo\" = missing: not an object"})"), std::string::npos) << out_.str();
 }
 
 TEST_F(Cli, MatchTablesNeedsLevels) {

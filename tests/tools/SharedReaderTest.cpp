@@ -67,3 +67,21 @@ TEST_F(SharedReader, TheGameRefusesWhatTheValidatorRefusesForSize) {
     EXPECT_EQ(game[1], tool.levels[1]);
     EXPECT_TRUE(loggedStartingWith("error: level \"1\" of config/Level1.json is outside the board limits"));
 }
+
+TEST_F(SharedReader, LevelsPastWhatAPathFileHoldsAreRefusedByBothAndTheFirst150Play) {
+    std::vector<qv::levels::Level> levels;
+    for (int k = 0; k < 151; ++k) {
+        qv::levels::Level strip;  // a column of 2 .. 9 cells
+        for (int y = 0; y <= 1 + k % 8; ++y) strip.push_back({0, y});
+        levels.push_back(strip);
+    }
+    const std::string text = qv::levels::writeLevelFile(levels);
+    const auto tool = qv::levels::parseLevelFile(text);
+    ASSERT_FALSE(tool.ok());
+    EXPECT_NE(tool.problems.at(0).reason.find("150"), std::string::npos) << tool.problems.at(0).reason;
+    const auto game = gameLevels(text);
+    ASSERT_EQ(game.size(), 150u);
+    EXPECT_EQ(game, std::vector<qv::levels::Level>(tool.levels.begin(), tool.levels.begin() + 150));
+    EXPECT_TRUE(loggedStartingWith("error: config/Level1.json holds 151 levels, more than the 150 a path file is made "
+                                   "for; levels 151 .. 151 refused"));
+}

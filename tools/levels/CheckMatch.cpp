@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
-#include <set>
 
+#include "game/match/MatchFileReader.h"
 #include "tools/levels/Cli.h"
 #include "tools/levels/CliSupport.h"
 #include "tools/levels/LevelSet.h"
@@ -24,23 +24,13 @@ const char* kHelp =
     "of \"keys\", \"HDC\" covers 1..\"sum\" but the first chapter (9 teaching levels no match\n"
     "draws), every rank has its terms, a hardness range of listed\n"
     "classes with at least a match's worth of levels, and a reward, and every opponent rank has\n"
-    "a time for every class. Prints one {\"problem\":\"...\"} line per disagreement, then\n"
+    "a time for every class, each value within what the game takes (the game refuses the same\n"
+    "values). Prints one {\"problem\":\"...\"} line per disagreement, then\n"
     "{\"summary\":true,\"levels\":N,\"problems\":P}.\n"
     "Exit 0 when everything agrees, 1 otherwise, 2 for a usage error or a missing file.\n";
 
 // Levels named in one problem line before the rest are counted.
 constexpr size_t kListed = 5;
-
-// A canonical positive decimal name, as the game takes level and class numbers.
-bool decimal(const std::string& name, int& out) {
-    if (name.empty() || name.size() > 9 || name[0] == '0') return false;
-    out = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') return false;
-        out = out * 10 + (c - '0');
-    }
-    return true;
-}
 
 std::string someOf(const std::vector<int>& levels) {
     std::string s;
@@ -49,102 +39,51 @@ std::string someOf(const std::vector<int>& levels) {
     return s;
 }
 
-// The classes the game reads from matchLv.json: classes[g - 1] for level g, 0 for none.
+// The classes the game reads from matchLv.json, through the game's own reader: classes[g - 1]
+// for level g, 0 for none. On top of what the game refuses, the set's design: the classes are
+// those the opponent tables time, and every level past the first chapter has one.
 std::vector<int> readLevelClasses(const std::string& text, int levelCount, std::vector<int>& keys,
                                   std::vector<std::string>& out) {
     const auto problem = [&](const std::string& what) { out.push_back("matchLv.json: " + what); };
     std::vector<int> classes(static_cast<size_t>(std::max(levelCount, 0)), 0);
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        problem("not a JSON object");
+    if (const auto bad = MatchFileReader::parse(text, MatchFileReader::kLevelClassFile, doc)) {
+        out.push_back(bad->text());
         return classes;
     }
-    auto k = doc.FindMember("keys");
-    if (k == doc.MemberEnd() || !k->value.IsArray() || k->value.Empty()) {
-        problem("\"keys\" is missing or not a non-empty array");
-    } else {
-        for (const auto& v : k->value.GetArray()) {
-            if (!v.IsInt()) {
-                problem("\"keys\" holds something that is not an integer");
-                continue;
-            }
-            if (!keys.empty() && v.GetInt() <= keys.back()) problem("\"keys\" is not in rising order");
-            keys.push_back(v.GetInt());
+    std::vector<MatchFileReader::Problem> problems;
+    const MatchFileReader::LevelClasses read = MatchFileReader::levelClasses(doc, levelCount, problems);
+    for (const auto& p : problems) out.push_back(p.text());
+    keys = read.keys;
+    for (int c : keys)
+        if (c > kHardnessClasses)
+            problem("\"keys\" class " + std::to_string(c) + " is outside the classes 1.." +
+                    std::to_string(kHardnessClasses) + " that have opponent times");
+    std::vector<bool> named(classes.size(), false);
+    for (const auto& [cls, levels] : read.levelsByClass)
+        for (int l : levels) {
+            classes[static_cast<size_t>(l - 1)] = cls;
+            named[static_cast<size_t>(l - 1)] = true;
         }
-        for (int c : keys)
-            if (c < 1 || c > kHardnessClasses)
-                problem("\"keys\" class " + std::to_string(c) + " is outside the classes 1.." +
-                        std::to_string(kHardnessClasses) + " that have opponent times");
-    }
-    auto s = doc.FindMember("sum");
-    int sum = 0;
-    if (s == doc.MemberEnd() || !s->value.IsInt() || s->value.GetInt() < 0) problem("\"sum\" is missing or not a count");
-    else sum = s->value.GetInt();
-    if (sum > levelCount)
-        problem("\"sum\" " + std::to_string(sum) + " counts more levels than the " + std::to_string(levelCount) +
-                " of the level files");
-    auto h = doc.FindMember("HDC");
-    if (h == doc.MemberEnd() || !h->value.IsObject()) {
-        problem("\"HDC\" is missing or not an object");
-        return classes;
-    }
-    const std::set<int> keySet(keys.begin(), keys.end());
-    std::set<int> named;
-    std::vector<int> missingLevels, badClass;
-    for (const auto& m : h->value.GetObject()) {
-        const std::string name(m.name.GetString(), m.name.GetStringLength());
-        int level = 0;
-        if (!decimal(name, level) || level > sum) {
-            problem("\"HDC\" member \"" + name + "\" is not a level number 1.." + std::to_string(sum) +
-                    "; the game never reads it");
-            continue;
-        }
-        if (!named.insert(level).second) {
-            problem("\"HDC\" names level " + name + " twice");
-            continue;
-        }
-        if (level > levelCount) {
-            missingLevels.push_back(level);
-            continue;
-        }
-        if (!m.value.IsInt() || !keySet.count(m.value.GetInt())) {
-            badClass.push_back(level);
-            continue;
-        }
-        classes[static_cast<size_t>(level - 1)] = m.value.GetInt();
-    }
-    if (!missingLevels.empty())
-        problem("\"HDC\" names levels no level file holds: " + someOf(missingLevels));
-    if (!badClass.empty()) problem("\"HDC\" gives levels a class that \"keys\" lacks: " + someOf(badClass));
-    std::vector<int> uncovered;
     // The first chapter teaches and is kept out of every match; every later level needs a class.
-    for (int l = firstMatchLevel(); l <= std::min(sum, levelCount); ++l)
-        if (!named.count(l)) uncovered.push_back(l);
+    std::vector<int> uncovered;
+    for (int l = firstMatchLevel(); l <= read.sum; ++l)
+        if (!named[static_cast<size_t>(l - 1)]) uncovered.push_back(l);
     if (!uncovered.empty()) problem("\"HDC\" gives no class to levels " + someOf(uncovered));
     return classes;
 }
 
 // Every class a rank's range reads must be a listed class: the opponent's times are looked up
-// only between the first and the last key.
+// only for listed classes.
 void checkRangesAgainstKeys(const std::string& matchText, const std::vector<int>& keys, std::vector<std::string>& out) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(matchText.c_str(), matchText.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;  // reported by checkMatchFiles
-    auto hard = doc.FindMember("HardLV");
-    if (hard == doc.MemberEnd() || !hard->value.IsObject()) return;
-    const std::set<int> keySet(keys.begin(), keys.end());
+    if (MatchFileReader::parse(matchText, MatchFileReader::kMatchFile, doc)) return;  // reported by checkMatchFiles
     for (int r = 0; r < kRankCount; ++r) {
         const std::string key = rankKey(r / 5, r >= 30 ? 0 : r % 5);
-        auto it = hard->value.FindMember(key.c_str());
-        if (it == hard->value.MemberEnd() || !it->value.IsArray() || it->value.Size() != 2 || !it->value[0].IsInt() ||
-            !it->value[1].IsInt())
-            continue;
-        const int lo = it->value[0].GetInt(), hi = it->value[1].GetInt();
-        for (int c = std::max(lo, 1); c <= std::min(hi, kHardnessClasses); ++c)
-            if (!keySet.count(c))
-                out.push_back("match.json: \"HardLV\" \"" + key + "\" reads class " + std::to_string(c) +
-                              ", which matchLv.json \"keys\" lacks");
+        const auto range = MatchFileReader::hardnessRange(doc, key);
+        if (!range) continue;  // reported by checkMatchFiles
+        if (const auto outside = MatchFileReader::rangeOutsideClasses(key, *range.value, keys))
+            out.push_back(outside->text());
     }
 }
 

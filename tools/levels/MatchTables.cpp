@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
+#include "game/match/MatchFileReader.h"
 #include "tools/levels/LevelSet.h"
 
 namespace qv::levels {
@@ -56,140 +58,74 @@ std::vector<std::string> playerRankKeys() {
     return keys;
 }
 
-class Checker {
-public:
-    Checker(std::vector<std::string>& out, std::string file) : out_(out), file_(std::move(file)) {}
-    void problem(const std::string& what) { out_.push_back(file_ + ": " + what); }
-
-    bool parse(const std::string& text, rapidjson::Document& doc) {
-        doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-        if (doc.HasParseError() || !doc.IsObject()) {
-            problem("not a JSON object");
-            return false;
-        }
-        return true;
-    }
-
-    // The member as an array of `n` integers, or null with a problem.
-    const rapidjson::Value* ints(const rapidjson::Value& obj, const std::string& name, size_t n,
-                                 const std::string& where) {
-        auto it = obj.FindMember(name.c_str());
-        if (it == obj.MemberEnd()) {
-            problem(where + " lacks \"" + name + "\"");
-            return nullptr;
-        }
-        const auto& v = it->value;
-        bool ok = v.IsArray() && v.Size() == n;
-        for (rapidjson::SizeType i = 0; ok && i < v.Size(); ++i) ok = v[i].IsInt();
-        if (!ok) {
-            problem(where + " \"" + name + "\" is not " + std::to_string(n) + " integers");
-            return nullptr;
-        }
-        return &v;
-    }
-
-    const rapidjson::Value* object(const rapidjson::Value& obj, const char* name) {
-        auto it = obj.FindMember(name);
-        if (it == obj.MemberEnd() || !it->value.IsObject()) {
-            problem(std::string("\"") + name + "\" is missing or not an object");
-            return nullptr;
-        }
-        return &it->value;
-    }
-
-private:
-    std::vector<std::string>& out_;
-    std::string file_;
-};
-
+// What the game refuses, through its own reader; the rest is the set's design.
 void checkMatch(const std::string& text, const std::vector<int>& classes, std::vector<std::string>& out) {
-    Checker c(out, "match.json");
     rapidjson::Document doc;
-    if (!c.parse(text, doc)) return;
+    if (const auto bad = MatchFileReader::parse(text, MatchFileReader::kMatchFile, doc)) {
+        out.push_back(bad->text());
+        return;
+    }
+    const auto report = [&](const MatchFileReader::Problem& p) { out.push_back(p.text()); };
     int perMatch = 0;
-    auto pass = doc.FindMember("passLvNum");
-    if (pass == doc.MemberEnd() || !pass->value.IsInt() || pass->value.GetInt() < 1)
-        c.problem("\"passLvNum\" is missing or not a positive integer");
-    else
-        perMatch = pass->value.GetInt();
+    if (const auto n = MatchFileReader::levelsPerMatch(doc)) perMatch = *n.value;
+    else report(n.problem);
+    // Every tier and sub-level key, once: a missing tier is one problem, not five.
     for (int t = 0; t < kTiers; ++t) {
         const std::string tier = "Lv_" + std::to_string(t);
-        const rapidjson::Value* obj = c.object(doc, tier.c_str());
-        if (!obj) continue;
         for (int s = 1; s <= 5; ++s) {
-            const std::string sub = "L" + std::to_string(s);
-            auto it = obj->FindMember(sub.c_str());
-            if (it == obj->MemberEnd() || !it->value.IsInt())
-                c.problem("\"" + tier + "\" lacks the integer \"" + sub + "\"");
+            const auto h = MatchFileReader::hardship(doc, tier, "L" + std::to_string(s));
+            if (h) continue;
+            report(h.problem);
+            if (h.problem.key == "\"" + tier + "\"") break;
         }
     }
-    const rapidjson::Value* base = c.object(doc, "baseInfo");
-    const rapidjson::Value* hard = c.object(doc, "HardLV");
-    const rapidjson::Value* achieve = c.object(doc, "achieve");
+    // A section that is missing or no object is one problem too.
+    std::set<std::string> brokenSections;
+    const auto once = [&](const MatchFileReader::Problem& p) {
+        if (p.key.find(' ') == std::string::npos && !brokenSections.insert(p.key).second) return;
+        report(p);
+    };
     for (const std::string& key : playerRankKeys()) {
-        if (base) {
-            if (const auto* v = c.ints(*base, key, 3, "\"baseInfo\"")) {
-                if ((*v)[0].GetInt() < 0 || (*v)[1].GetInt() < 0)
-                    c.problem("\"baseInfo\" \"" + key + "\" has a negative cost or reward");
-                if ((*v)[2].GetInt() < 1) c.problem("\"baseInfo\" \"" + key + "\" has no time limit");
-            }
-        }
-        if (hard) {
-            if (const auto* v = c.ints(*hard, key, 2, "\"HardLV\"")) {
-                const int lo = (*v)[0].GetInt(), hi = (*v)[1].GetInt();
-                if (lo < 1 || hi > kHardnessClasses || lo > hi) {
-                    c.problem("\"HardLV\" \"" + key + "\" range " + std::to_string(lo) + ".." +
-                              std::to_string(hi) + " is not inside the classes 1.." +
-                              std::to_string(kHardnessClasses));
-                } else {
-                    const auto pool = std::count_if(classes.begin(), classes.end(),
-                                                    [&](int k) { return k >= lo && k <= hi; });
-                    if (pool < perMatch)
-                        c.problem("\"HardLV\" \"" + key + "\" range holds " + std::to_string(pool) +
+        if (const auto t = MatchFileReader::terms(doc, key); !t) once(t.problem);
+        if (const auto r = MatchFileReader::hardnessRange(doc, key); !r) {
+            once(r.problem);
+        } else {
+            const int lo = r.value->low, hi = r.value->high;
+            if (hi > kHardnessClasses) {
+                out.push_back("match.json: \"HardLV\" \"" + key + "\" range " + std::to_string(lo) + ".." +
+                              std::to_string(hi) + " is not inside the classes 1.." + std::to_string(kHardnessClasses));
+            } else {
+                const auto pool =
+                    std::count_if(classes.begin(), classes.end(), [&](int k) { return k >= lo && k <= hi; });
+                if (pool < perMatch)
+                    out.push_back("match.json: \"HardLV\" \"" + key + "\" range holds " + std::to_string(pool) +
                                   " levels, fewer than a match of " + std::to_string(perMatch));
-                }
             }
         }
-        if (achieve) {
-            if (const auto* v = c.ints(*achieve, key, 3, "\"achieve\""))
-                for (rapidjson::SizeType i = 0; i < 3; ++i)
-                    if ((*v)[i].GetInt() < 0) c.problem("\"achieve\" \"" + key + "\" has a negative reward");
-        }
+        if (const auto a = MatchFileReader::reward(doc, key); !a) once(a.problem);
     }
 }
 
 void checkOpponent(const std::string& text, std::vector<std::string>& out) {
-    Checker c(out, "matchAI.json");
     rapidjson::Document doc;
-    if (!c.parse(text, doc)) return;
+    if (const auto bad = MatchFileReader::parse(text, MatchFileReader::kOpponentFile, doc)) {
+        out.push_back(bad->text());
+        return;
+    }
     // The matchmaking draw reaches rank index 31, which reads as King with sub-level 1, so
     // every King key has to be there, not only the one a player can hold.
     std::vector<std::string> keys;
     for (int r = 0; r < 30; ++r) keys.push_back(opponentKey(tierOf(r), subOf(r)));
     for (int s = 0; s < 5; ++s) keys.push_back(opponentKey(kKingTier, s));
     for (const std::string& key : keys) {
-        auto it = doc.FindMember(key.c_str());
-        if (it == doc.MemberEnd() || !it->value.IsObject()) {
-            c.problem("\"" + key + "\" is missing or not an object");
+        const auto times = MatchFileReader::opponentTimes(doc, key);
+        if (!times) {
+            out.push_back(times.problem.text());
             continue;
         }
-        const auto& obj = it->value;
-        if (obj.MemberCount() != static_cast<rapidjson::SizeType>(kHardnessClasses))
-            c.problem("\"" + key + "\" has " + std::to_string(obj.MemberCount()) + " members, not one per class 1.." +
-                      std::to_string(kHardnessClasses));
-        for (int cls = 1; cls <= kHardnessClasses; ++cls) {
-            const std::string name = std::to_string(cls);
-            auto m = obj.FindMember(name.c_str());
-            const bool ok = m != obj.MemberEnd() && m->value.IsArray() && m->value.Size() == 2 &&
-                            m->value[0].IsNumber() && m->value[1].IsNumber();
-            if (!ok) {
-                c.problem("\"" + key + "\" class " + name + " is not a pair of numbers");
-                continue;
-            }
-            const double a = m->value[0].GetDouble(), b = m->value[1].GetDouble();
-            if (!(a > 0) || !(b >= a))
-                c.problem("\"" + key + "\" class " + name + " times are not 0 < least <= most");
-        }
+        if (times.value->size() != static_cast<size_t>(kHardnessClasses))
+            out.push_back("matchAI.json: \"" + key + "\" has " + std::to_string(times.value->size()) +
+                          " classes, not one per class 1.." + std::to_string(kHardnessClasses));
     }
 }
 

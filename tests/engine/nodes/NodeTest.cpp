@@ -556,6 +556,9 @@ TEST_F(NodeTree, ReparentOutOfTheSceneHoldsTheWorkUntilItComesBack) {
     EXPECT_EQ(away->getChildrenCount(), 0u);
     EXPECT_EQ(deaths, 0);
     away->release();
+    // The node counts into this frame: it has to die before the test returns.
+    scene->removeAllChildren();
+    EXPECT_EQ(deaths, 1);
 }
 
 TEST_F(NodeTree, ReparentBelowItselfOrNowhereIsRefusedAndTheSameParentOnlyReorders) {

@@ -316,12 +316,14 @@ TEST_F(JsonToolTest, LevelsOutsideTheBoardLimitsAreRefusedWithALogLine) {
     }
 }
 
-TEST_F(JsonToolTest, MoreLevelsThanAPathFileHoldsArePlayedWithAWarning) {
-    // The validator refuses such a file; the game still plays every level, since its path
-    // files keep keys above 150 too.
+TEST_F(JsonToolTest, LevelsPastWhatAPathFileHoldsAreRefusedAndTheFirst150Play) {
+    // The validator refuses such a file; the game plays the levels a path file can keep.
     writeLevelFile(1, levelsJson(151));
     JsonTool tool;
     ASSERT_TRUE(tool.readConfigJsonDataInfo(1));
-    EXPECT_EQ(tool.getLevelNums(1), 151);
-    EXPECT_TRUE(logged("warning: config/Level1.json holds 151 levels, more than the 150 a path file is made for"));
+    EXPECT_EQ(tool.getLevelNums(1), 150);
+    EXPECT_EQ(tool.copyLevelPoints(0).size(), 2u);
+    EXPECT_TRUE(tool.copyLevelPoints(150).empty());
+    EXPECT_TRUE(logged("error: config/Level1.json holds 151 levels, more than the 150 a path file is made for; "
+                       "levels 151 .. 151 refused"));
 }

@@ -291,7 +291,9 @@ TEST_F(DrawnPaths, PathsBeyondKey150SurviveARewrite) {
     const std::string after = pathFileText(1);
     EXPECT_NE(after.find(R"("160":[[160,0]])"), std::string::npos);
     EXPECT_EQ(after.rfind(R"({"1":[[0,0]],"2":[[2,0]],)", 0), 0u);
-    EXPECT_EQ(m_->getDrawPathInfo(12, 1), pts({{160, 0}}));  // global 160
+    // Levels past 150 do not play (150 of the first file and the 20 of the second), but what a
+    // path file holds for them is kept.
+    EXPECT_EQ(m_->getSumLevels(), 150 + 20);
 }
 
 TEST_F(DrawnPaths, ALevelOutsideTheFilesStoresNothing) {

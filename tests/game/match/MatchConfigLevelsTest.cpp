@@ -15,7 +15,7 @@ TEST_F(MatchLevels, RankKeysOfTermsAndHardship) {
     MatchConfig& m = match();
     EXPECT_EQ(m.getHardshipSeekList(), (std::vector<std::string>{"Lv_0", "L1"}));
     m.readConfigHardship();
-    EXPECT_EQ(m.getHardship(), 0);
+    EXPECT_EQ(m.getHardship(), 1);
     EXPECT_EQ(m.getMatchCostCoin(), 10);
     EXPECT_EQ(m.getMatchWinCoin(), 100);
     EXPECT_EQ(m.getMatchLimitTime(), 60);
@@ -23,12 +23,12 @@ TEST_F(MatchLevels, RankKeysOfTermsAndHardship) {
     m.restoreRankValue(3, 2, 1);  // Platinum 3: "Lv_3" / "L3", rk_3_3
     EXPECT_EQ(m.getHardshipSeekList(), (std::vector<std::string>{"Lv_3", "L3"}));
     m.readConfigHardship();
-    EXPECT_EQ(m.getHardship(), 302);
+    EXPECT_EQ(m.getHardship(), 18);
     EXPECT_EQ(m.getMatchCostCoin(), 10 + 17);
 
     m.restoreRankValue(6, 0, 4);  // King: "Lv_6" / "L1", rk_6_5
     m.readConfigHardship();
-    EXPECT_EQ(m.getHardship(), 600);
+    EXPECT_EQ(m.getHardship(), 31);
     EXPECT_EQ(m.getMatchLimitTime(), 60 + 30);
     EXPECT_FALSE(log_.contains("Error"));
 }
@@ -241,40 +241,50 @@ TEST_F(MatchLevels, ClassOutsideTheKeysOrWithoutATableChangesNothing) {
     EXPECT_TRUE(log_.contains("Error: MatchConfig::readConfigAiPassTime2"));
 }
 
-// An opponent table whose members are not "1".."N": a class without a pair reads as no
-// time, and the nearest class with one stands in (zero seconds would give the opponent the
-// level).
+// An opponent table whose members are not "1".."N", each a pair of times, is no table: the
+// launch against that opponent is refused (zero seconds would give the opponent the level).
 struct GapCase {
     const char* name;
     const char* table;
-    int cls;
-    float least;
+    const char* logLine;
 };
 
 class OpponentTableGaps : public MatchFixture, public ::testing::WithParamInterface<GapCase> {};
 
-TEST_P(OpponentTableGaps, NearestClassStandsIn) {
+TEST_P(OpponentTableGaps, RefuseTheLaunch) {
     const GapCase& c = GetParam();
     writeMatchFiles(matchJson(), matchLvJson(), matchAIJson(c.table));
     MatchConfig& m = match();
     seeded(1);
     ASSERT_TRUE(m.buildLevelInfo());
-    ASSERT_TRUE(m.loadEnterGameInfo());
-    EXPECT_TRUE(log_.contains("classes are not 1.."));
-    m.readConfigAiPassTime(c.cls);
-    EXPECT_FLOAT_EQ(m.getAILeastTime(), c.least);
-    EXPECT_GT(m.getAIMostTime(), 0.f);
-    EXPECT_TRUE(log_.contains("Error: MatchConfig::readConfigAiPassTime3 class " + std::to_string(c.cls)));
+    EXPECT_FALSE(m.loadEnterGameInfo());
+    EXPECT_TRUE(log_.contains(std::string("Error: MatchConfig matchAI.json \"AI_0_5\" ") + c.logLine)) << c.logLine;
+    EXPECT_TRUE(log_.contains("Error: MatchConfig no opponent times for AI_0_5, match refused"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, OpponentTableGaps,
-    ::testing::Values(GapCase{"Skipped", R"({"1":[10,15],"3":[30,35],"4":[40,45]})", 2, 10.f},
-                      GapCase{"NamedFromZero", R"({"0":[5,6],"1":[10,15],"2":[20,25],"3":[30,35]})", 4, 30.f},
-                      GapCase{"NotAPair", R"({"1":[10,15],"2":[20],"3":[30,35],"4":"x"})", 4, 30.f},
-                      GapCase{"Named", R"({"a":[1,2],"2":[20,25]})", 1, 20.f},
-                      GapCase{"Padded", R"({"01":[1,2],"1":[10,15],"4":[40,45]})", 3, 40.f}),
+    ::testing::Values(GapCase{"Skipped", R"({"1":[10,15],"3":[30,35],"4":[40,45]})",
+                              R"("4" = [40,45]: not one of the classes 1..3; match refused)"},
+                      GapCase{"NamedFromZero", R"({"0":[5,6],"1":[10,15],"2":[20,25],"3":[30,35]})",
+                              R"("0" = [5,6]: not one of the classes 1..4; match refused)"},
+                      GapCase{"NotAPair", R"({"1":[10,15],"2":[20],"3":[30,35],"4":"x"})",
+                              R"("2" = [20]: not a pair of seconds; match refused)"},
+                      GapCase{"Named", R"({"a":[1,2],"2":[20,25]})", R"("a" = [1,2]: not one of the classes 1..2)"},
+                      GapCase{"Padded", R"({"01":[1,2],"1":[10,15],"4":[40,45]})",
+                              R"("01" = [1,2]: not one of the classes 1..3)"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MatchLevels, AMatchClassTheOpponentHasNoTimeForRefusesTheLaunch) {
+    // Classes 1 and 2 drawn; the opponent times class 1 only.
+    writeMatchFiles(matchJson(), matchLvJson([](int l) { return l % 2 ? 1 : 2; }), matchAIJson(R"({"1":[10,15]})"));
+    MatchConfig& m = match();
+    seeded(1);
+    ASSERT_TRUE(m.buildLevelInfo());
+    EXPECT_FALSE(m.loadEnterGameInfo());
+    EXPECT_TRUE(log_.contains("Error: MatchConfig matchAI.json \"AI_0_5\" has no time for class 2 of this match; "
+                              "match refused"));
+}
 
 TEST_F(MatchLevels, ReplayBuildsANewMatchAndKeepsTheOpponentsTimes) {
     MatchConfig& m = match();
@@ -397,57 +407,59 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, Refusal,
     ::testing::Values(
         RefusalCase{"NoLevelsPerMatch", MatchFixture::matchJson({}, "", -1), MatchFixture::matchLvJson(),
-                    "Error: MatchConfig levels per match is -1, match refused"},
+                    "Error: MatchConfig match.json \"passLvNum\" = missing: not a count of levels per match 1..7; "
+                    "match refused"},
         RefusalCase{"ZeroLevelsPerMatch", MatchFixture::matchJson({}, "", 0), MatchFixture::matchLvJson(),
-                    "Error: MatchConfig levels per match is 0, match refused"},
+                    "Error: MatchConfig match.json \"passLvNum\" = 0: not a count of levels per match 1..7"},
         RefusalCase{"HugeLevelsPerMatch", MatchFixture::matchJson({}, "", 2000000000), MatchFixture::matchLvJson(),
-                    "fewer than a match of 2000000000, match refused"},
+                    "Error: MatchConfig match.json \"passLvNum\" = 2000000000: not a count of levels per match"},
         RefusalCase{"PoolSmallerThanAMatch", MatchFixture::matchJson({{"rk_0_5", "[4,4]"}}),
                     MatchFixture::matchLvJson([](int l) { return l <= 98 ? 1 : 4; }),
                     "Error: MatchConfig hardness 4..4 holds 2 levels, fewer than a match of 3, match refused"},
-        RefusalCase{"EmptyPool", MatchFixture::matchJson({{"rk_0_5", "[7,9]"}}), MatchFixture::matchLvJson(),
-                    "holds 0 levels"},
+        RefusalCase{"EmptyPool", MatchFixture::matchJson({{"rk_0_5", "[3,3]"}}),
+                    MatchFixture::matchLvJson([](int l) { return l % 2 ? 1 : 2; }), "holds 0 levels"},
+        RefusalCase{"RangeOfUnlistedClasses", MatchFixture::matchJson({{"rk_0_5", "[3,9]"}}), MatchFixture::matchLvJson(),
+                    "Error: MatchConfig match.json \"HardLV\" \"rk_0_5\" = [3,9]: class 5 is not among matchLv.json "
+                    "\"keys\"; match refused"},
         RefusalCase{"RangeUpsideDown", MatchFixture::matchJson({{"rk_0_5", "[2,1]"}}), MatchFixture::matchLvJson(),
-                    "holds 0 levels"},
+                    "Error: MatchConfig match.json \"HardLV\" \"rk_0_5\" = [2,1]: not a range of classes"},
         RefusalCase{"NoRangeForTheRank", MatchFixture::matchJson({{"rk_0_5", "\"1-2\""}}), MatchFixture::matchLvJson(),
-                    "Error: MatchConfig \"HardLV\" has no range for rk_0_5"},
-        RefusalCase{"NoLevelData", MatchFixture::matchJson(), "[1,2,3]", "holds 0 levels"}),
+                    "Error: MatchConfig match.json \"HardLV\" \"rk_0_5\" = \"1-2\": not 2 integers; match refused"},
+        RefusalCase{"NoLevelData", MatchFixture::matchJson(), "[1,2,3]", "error: matchLv.json: the root is not an object"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(MatchLevels, HdcLevelsBeyondTheLevelFilesAreNeverDrawn) {
-    // Levels 101 .. 200 carry class 2 too, but only 100 levels exist.
-    writeMatchFiles(matchJson({{"rk_0_5", "[2,2]"}}),
-                    matchLvJson([](int l) { return l > 95 ? 2 : 1; }, 200));
-    MatchConfig& m = match();
-    seeded(3);
-    ASSERT_TRUE(m.buildLevelInfo());
-    for (int level : m.getMatchLevels()) {
-        EXPECT_GE(level, 96);
-        EXPECT_LE(level, 100);
-    }
-    EXPECT_TRUE(log_.contains("Error: MatchConfig 100 match levels are not in the level files"));
-}
-
-TEST_F(MatchLevels, HugeSumCostsNothing) {
-    std::string lv = matchLvJson();
-    lv.replace(lv.find("\"sum\":100"), 9, "\"sum\":2147483647");
-    writeMatchFiles(matchJson(), lv);
-    MatchConfig& m = match();
-    seeded(3);
-    EXPECT_TRUE(m.buildLevelInfo());
-}
-
-TEST_F(MatchLevels, LevelDataWithoutKeysIsNotAddedTwice) {
-    std::string lv = matchLvJson([](int l) { return l <= 3 ? 1 : 2; });
-    lv.replace(lv.find("\"keys\":[1,2,3,4],"), 17, "");
-    writeMatchFiles(matchJson({{"rk_0_5", "[1,1]"}}), lv);
-    MatchConfig& m = match();
-    for (unsigned seed = 0; seed < 5; ++seed) {
-        seeded(seed);
-        ASSERT_TRUE(m.buildLevelInfo());
-        std::vector<int> levels = m.getMatchLevels();
-        std::sort(levels.begin(), levels.end());
-        EXPECT_EQ(levels, (std::vector<int>{1, 2, 3}));
+// The level data is one table for every match: damage anywhere in it refuses them all, read
+// again (and refused again) at each build, at no cost for a huge "sum".
+TEST_F(MatchLevels, DamagedLevelDataRefusesEveryMatch) {
+    const auto lvWith = [](const std::string& from, const std::string& to, int levels = 100) {
+        std::string lv = matchLvJson(defaultClass, levels);
+        lv.replace(lv.find(from), from.size(), to);
+        return lv;
+    };
+    struct Case {
+        std::string lv;
+        std::string logLine;
+    };
+    const Case cases[] = {
+        {matchLvJson(defaultClass, 200), R"(matchLv.json "sum" = 200: more than the 100 levels of the level files)"},
+        {lvWith("\"sum\":100", "\"sum\":2147483647"), R"(matchLv.json "sum" = 2147483647: more than the 100 levels)"},
+        {lvWith("\"keys\":[1,2,3,4],", ""), R"(matchLv.json "keys" = missing: not a non-empty array of classes)"},
+        {lvWith("\"7\":1", "\"7\":9"), R"(matchLv.json "HDC" "7" = 9: not a class of "keys")"},
+        {lvWith("\"7\":1", "\"07\":1"), R"(matchLv.json "HDC" "07" = 1: not a level number 1..100)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logLine);
+        MatchConfig::destroyInstance();
+        writeMatchFiles(matchJson(), c.lv);
+        log_.clear();
+        MatchConfig& m = match();
+        seeded(3);
+        EXPECT_FALSE(m.buildLevelInfo());
+        EXPECT_FALSE(m.buildLevelInfo());
+        EXPECT_TRUE(log_.contains("Error: MatchConfig " + c.logLine)) << c.logLine;
+        EXPECT_TRUE(log_.contains("; every match refused"));
+        EXPECT_TRUE(m.getMatchLevels().empty());
+        EXPECT_FALSE(m.loadEnterGameInfo());
     }
 }
 
@@ -457,7 +469,7 @@ TEST_F(MatchLevels, AMissingOpponentTableRefusesTheLaunch) {
     seeded(1);
     ASSERT_TRUE(m.buildLevelInfo());
     EXPECT_FALSE(m.loadEnterGameInfo());
-    EXPECT_TRUE(log_.contains("Error: MatchConfig \"matchAI\" has no table AI_0_5"));
+    EXPECT_TRUE(log_.contains("Error: MatchConfig matchAI.json \"AI_0_5\" = missing: not an object of classes; match refused"));
     EXPECT_TRUE(log_.contains("Error: MatchConfig no opponent times for AI_0_5, match refused"));
 }
 

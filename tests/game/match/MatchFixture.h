@@ -7,6 +7,7 @@
 // otherwise; every opponent rank takes [10 * c, 10 * c + 5] seconds for class c.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -37,7 +38,7 @@ public:
         }
         return keys;
     }
-    // "match": terms [10 + index, 100 + index, 60 + index], hardship 100 * tier + sub,
+    // "match": terms [10 + index, 100 + index, 60 + index], hardship 1 + 5 * tier + sub (31 at most),
     // reward [1000 + index, index, index % 3]; ranges by rank key, [1, 2] when not given.
     static std::string matchJson(const std::map<std::string, std::string>& ranges = {}, const std::string& extra = "",
                                  int perMatch = 3) {
@@ -46,7 +47,7 @@ public:
         for (int t = 0; t < 7; ++t) {
             s += "\"Lv_" + std::to_string(t) + "\":{";
             for (int k = 1; k <= 5; ++k)
-                s += (k > 1 ? "," : "") + std::string("\"L") + std::to_string(k) + "\":" + std::to_string(100 * t + k - 1);
+                s += (k > 1 ? "," : "") + std::string("\"L") + std::to_string(k) + "\":" + std::to_string(std::min(31, 1 + 5 * t + k - 1));
             s += "},";
         }
         const auto keys = allRankKeys();

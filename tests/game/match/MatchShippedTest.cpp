@@ -98,8 +98,9 @@ TEST_P(DamagedShippedFile, RefusesTheMatchAndNeverCrashes) {
     m.refreashOverLv();
 
     if (file == "matchAI") {
+        // The levels are drawn; the opponent has no times to race them with.
         EXPECT_TRUE(built);
-        EXPECT_TRUE(replayed);
+        EXPECT_FALSE(replayed);
         EXPECT_FALSE(launched);
         EXPECT_TRUE(log_.contains("match refused"));
     } else {
