@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -146,7 +147,16 @@ TEST_F(UserDefaultTest, DamagedRowsReadAsDefaultAndAreLeftOutOfTheListing) {
     EXPECT_EQ(entries[2].type, UserDefault::Type::String);
     EXPECT_EQ(entries[2].text, "x");
     EXPECT_EQ(entries[3].key, "too_big");
-    EXPECT_TRUE(log.contains("out of int range"));
+    // Each wrong value is named once with the value used in its place, however often it is read.
+    EXPECT_EQ(store->getIntegerForKey("int_as_text", -1), -1);
+    EXPECT_TRUE(log.contains("key 'int_as_text' holds \"abc\" (stored as int), not an int; using -1"));
+    EXPECT_TRUE(log.contains("key 'too_big' holds 1099511627776, outside the int range; using -1"));
+    EXPECT_TRUE(log.contains("key 'bool_as_real' holds 1.5 (stored as bool), not a bool; using false"));
+    EXPECT_TRUE(log.contains("key 'text_as_int' holds 12 (stored as text), not a text; using \"d\""));
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("'int_as_text' holds") != std::string::npos; }),
+              1);
 }
 
 TEST_F(UserDefaultTest, StoreIsInWalMode) {
