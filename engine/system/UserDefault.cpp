@@ -482,7 +482,8 @@ UserDefault::Batch::~Batch() {
     // Unwinding from an ended session: nothing is left to store.
     if (!impl.upsert) return;
     try {
-        impl.flushKept(true);
+        // While the file is known to be held, the batch waits no more than a single set does.
+        impl.flushKept(!impl.failing);
     } catch (...) {
         // Only a statement hook throws; a destructor must not pass it on.
     }

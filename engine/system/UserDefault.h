@@ -1,6 +1,7 @@
 // The persistent key-value store: int, bool and string values by key. Every set is written
 // through at once (SQLite in WAL mode), so an acknowledged write survives a crash and a crash
-// never leaves the store unreadable. A value stored under another type reads as the default.
+// never leaves the store unreadable. A value stored under another type reads as the default,
+// said once in the log. Sets that belong together go in one Batch: one transaction.
 // A write the file does not take (another program holds it) is kept in memory, where reads find
 // it, and stored with the next write or flush().
 #pragma once

@@ -322,3 +322,65 @@ TEST_F(UserDefaultTest, KeptValuesAreStoredByFlushOrOnClose) {
 }
 
 }  // namespace
+
+// The sets of a batch reach the file together when the outermost batch ends; reads see them at
+// once, and a second connection (the next start) sees none of them before.
+TEST_F(UserDefaultTest, ABatchCommitsItsSetsTogetherAndNestedOnesJoinIt) {
+    auto store = UserDefault::openFile(file);
+    store->setIntegerForKey("coin_cat_num", 10);
+    {
+        UserDefault::Batch outer(*store);
+        store->setIntegerForKey("coin_cat_num", 140);
+        {
+            UserDefault::Batch inner(*store);
+            store->setStringForKey("rankvalue", "rd_0_1_1");
+            store->deleteKey("gone");
+        }
+        EXPECT_EQ(store->getStringForKey("rankvalue"), "rd_0_1_1");
+        EXPECT_EQ(UserDefault::openFile(file)->getIntegerForKey("coin_cat_num"), 10);
+        EXPECT_FALSE(UserDefault::openFile(file)->hasKey("rankvalue"));
+    }
+    auto next = UserDefault::openFile(file);
+    EXPECT_EQ(next->getIntegerForKey("coin_cat_num"), 140);
+    EXPECT_EQ(next->getStringForKey("rankvalue"), "rd_0_1_1");
+    EXPECT_EQ(store->keptCount(), 0u);
+}
+
+// The hook sees every writing statement; one that throws ends the session there, and what the
+// open transaction held is gone, as after a kill.
+TEST_F(UserDefaultTest, AStatementHookThatThrowsEndsTheSessionWithoutTheOpenTransaction) {
+    struct Ended {};
+    const auto removeStore = [this] {
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file + end);
+    };
+    for (int n = 1; n <= 4; ++n) {
+        removeStore();
+        auto store = UserDefault::openFile(file);
+        int count = 0;
+        UserDefault::setStatementHook([&] {
+            if (++count == n) throw Ended{};
+        });
+        bool ended = false;
+        try {
+            UserDefault::Batch batch(*store);  // BEGIN, two sets, COMMIT
+            store->setIntegerForKey("a", 1);
+            store->setIntegerForKey("b", 2);
+        } catch (const Ended&) {
+            ended = true;
+        }
+        UserDefault::setStatementHook({});
+        EXPECT_FALSE(ended) << "the batch's statements run when it ends";
+        EXPECT_EQ(count, n);
+        EXPECT_FALSE(store->isOpen());
+        auto next = UserDefault::openFile(file);
+        EXPECT_EQ(next->hasKey("a"), n == 4) << n;
+        EXPECT_EQ(next->hasKey("b"), n == 4) << n;
+    }
+    // A lone set is its own statement: the hook ends the session after it, and it is stored.
+    removeStore();
+    auto store = UserDefault::openFile(file);
+    UserDefault::setStatementHook([] { throw Ended{}; });
+    EXPECT_THROW(store->setIntegerForKey("a", 1), Ended);
+    UserDefault::setStatementHook({});
+    EXPECT_EQ(UserDefault::openFile(file)->getIntegerForKey("a"), 1);
+}
