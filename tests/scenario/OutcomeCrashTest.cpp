@@ -169,3 +169,12 @@ TEST_F(OutcomeCrash, AChapterBoughtWithCoins) {
            3.5,
            {{"purchase", {"coin_cat_num", "unlock_chapter_list"}}}});
 }
+
+TEST_F(OutcomeCrash, AnOnlineRewardCollected) {
+    // "bg" is the online box's icon on the menu.
+    check({"online reward",
+           {"UnlockLeve1_Grade=7", "oneline_time=400", "coin_cat_num=0"},
+           "wait 4\npress bg\nwait 2\npress btn_sure\nwait 0.5\n",
+           3.5,
+           {{"present", {"coin_cat_num", "oneline_index", "left_tip_times", "unlock_skin_list"}}}});
+}
