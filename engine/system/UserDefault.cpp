@@ -19,8 +19,11 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/system/FileUtils.h"
@@ -71,6 +74,11 @@ int bindKey(sqlite3_stmt* s, const std::string& key) {
     return sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+std::function<void()>& statementHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::string columnText(sqlite3_stmt* s, int col) {
     const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
     const int n = sqlite3_column_bytes(s, col);
@@ -95,6 +103,12 @@ struct UserDefault::Impl {
         std::string text;
     };
     std::map<std::string, Kept> kept;
+    // Open Batch scopes; while above 0 every set is kept until the outermost one ends.
+    int batchDepth = 0;
+    // A write failed and nothing has been stored since.
+    bool failing = false;
+    // Keys whose wrong value was reported; a read on every frame must not flood the log.
+    std::set<std::string> reported;
 
     ~Impl() {
         if (!kept.empty() && upsert && !flushKept(true))
@@ -120,6 +134,24 @@ struct UserDefault::Impl {
     }
 
     bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    // Every statement that writes goes through here, so the hook sees each one once it has run.
+    int afterWrite(int rc) {
+        if (!statementHook()) return rc;
+        try {
+            statementHook()();
+        } catch (...) {
+            // The session ends here: closing with the transaction open drops it, as a kill would.
+            QV_LOG("UserDefault: the session of store %s ended after a write; what was not committed is gone",
+                   path.c_str());
+            kept.clear();
+            close();
+            throw;
+        }
+        return rc;
+    }
+
+    int execWrite(const char* sql) { return afterWrite(sqlite3_exec(db, sql, nullptr, nullptr, nullptr)); }
 
     bool prepare(const char* sql, sqlite3_stmt** out) {
         return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
@@ -180,6 +212,36 @@ struct UserDefault::Impl {
         return false;
     }
 
+    // One line per key until the key is written again.
+    void reportWrongValue(const std::string& key, int type, sqlite3_stmt* s, const char* wanted,
+                          const std::string& used, bool pastIntRange = false) {
+        if (!reported.insert(key).second) return;
+        const char* kinds[] = {"nothing", "int", "bool", "text"};
+        const char* stored = type >= kStoredInt && type <= kStoredString ? kinds[type] : "an unknown type";
+        std::string found;
+        switch (sqlite3_column_type(s, 1)) {
+            case SQLITE_INTEGER:
+                found = type == kStoredBool ? (sqlite3_column_int64(s, 1) != 0 ? "true" : "false")
+                                            : std::to_string(sqlite3_column_int64(s, 1));
+                break;
+            case SQLITE_TEXT: found = "\"" + columnText(s, 1) + "\""; break;
+            case SQLITE_NULL: found = "null"; break;
+            case SQLITE_FLOAT: {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%g", sqlite3_column_double(s, 1));
+                found = buf;
+                break;
+            }
+            default: found = "a blob"; break;
+        }
+        if (pastIntRange)
+            QV_LOG("UserDefault: key '%s' holds %s, outside the int range; using %s", key.c_str(), found.c_str(),
+                   used.c_str());
+        else
+            QV_LOG("UserDefault: key '%s' holds %s (stored as %s), not %s; using %s", key.c_str(), found.c_str(), stored,
+                   wanted, used.c_str());
+    }
+
     const Kept* keptValue(const std::string& key) const {
         auto it = kept.find(key);
         return it == kept.end() ? nullptr : &it->second;
@@ -188,20 +250,26 @@ struct UserDefault::Impl {
     // One write of one value; the SQLite result code.
     int writeOne(const std::string& key, const Kept& v) {
         sqlite3_stmt* s = v.type == kDeleted ? remove : upsert;
-        StatementUse use(s);
-        bindKey(s, key);
-        if (v.type != kDeleted) {
-            sqlite3_bind_int(s, 2, v.type);
-            if (v.type == kStoredString)
-                sqlite3_bind_text(s, 3, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
-            else
-                sqlite3_bind_int64(s, 3, v.number);
+        int rc;
+        {
+            StatementUse use(s);
+            bindKey(s, key);
+            if (v.type != kDeleted) {
+                sqlite3_bind_int(s, 2, v.type);
+                if (v.type == kStoredString)
+                    sqlite3_bind_text(s, 3, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_int64(s, 3, v.number);
+            }
+            rc = sqlite3_step(s);
         }
-        const int rc = sqlite3_step(s);
+        // Only once the statement is reset: the hook may close the store.
+        rc = afterWrite(rc);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
     void reportFailure(int rc, const std::string& key) {
+        failing = true;
         if (heldElsewhere(rc))
             QV_LOG("UserDefault: cannot write key '%s': the store %s is held by another program; %zu values kept "
                    "in memory until a later write can store them",
@@ -217,9 +285,10 @@ struct UserDefault::Impl {
     // wait: the file is known to be held, and each wait would stall another frame.
     bool flushKept(bool wait) {
         if (kept.empty()) return true;
+        if (!upsert) return false;
         const std::string& first = kept.begin()->first;
         if (!wait) sqlite3_busy_timeout(db, 0);
-        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        int rc = execWrite("BEGIN IMMEDIATE");
         if (!wait) sqlite3_busy_timeout(db, kBusyTimeoutMs);
         if (rc != SQLITE_OK) {
             reportFailure(rc, first);
@@ -229,20 +298,27 @@ struct UserDefault::Impl {
             rc = writeOne(key, v);
             if (rc != SQLITE_OK) break;
         }
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = execWrite("COMMIT");
         if (rc != SQLITE_OK) {
             reportFailure(rc, first);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
-        QV_LOG("UserDefault: store %s takes writes again; %zu kept values written", path.c_str(), kept.size());
+        if (failing)
+            QV_LOG("UserDefault: store %s takes writes again; %zu kept values written", path.c_str(), kept.size());
+        failing = false;
         kept.clear();
         return true;
     }
 
     void put(const std::string& key, Kept v, const char* what) {
+        reported.erase(key);
         if (!upsert) {
             QV_LOG("UserDefault: store not open, dropping %s of key '%s'", what, key.c_str());
+            return;
+        }
+        if (batchDepth > 0) {
+            kept[key] = std::move(v);
             return;
         }
         if (kept.empty()) {
@@ -307,10 +383,13 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     int result = defaultValue;
     if (const Impl::Kept* v = impl_->keptValue(key)) return v->type == kStoredInt ? static_cast<int>(v->number) : result;
     impl_->find(key, [&](int type, sqlite3_stmt* s) {
-        if (type != kStoredInt || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
+        if (type != kStoredInt || sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+            impl_->reportWrongValue(key, type, s, "an int", std::to_string(defaultValue));
+            return;
+        }
         const sqlite3_int64 v = sqlite3_column_int64(s, 1);
         if (v < INT_MIN || v > INT_MAX) {
-            QV_LOG("UserDefault: value of key '%s' is out of int range; using the default", key.c_str());
+            impl_->reportWrongValue(key, type, s, "an int", std::to_string(defaultValue), true);
             return;
         }
         result = static_cast<int>(v);
@@ -325,6 +404,8 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     impl_->find(key, [&](int type, sqlite3_stmt* s) {
         if (type == kStoredBool && sqlite3_column_type(s, 1) == SQLITE_INTEGER)
             result = sqlite3_column_int64(s, 1) != 0;
+        else
+            impl_->reportWrongValue(key, type, s, "a bool", defaultValue ? "true" : "false");
     });
     return result;
 }
@@ -334,7 +415,10 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     std::string result = defaultValue;
     if (const Impl::Kept* v = impl_->keptValue(key)) return v->type == kStoredString ? v->text : result;
     impl_->find(key, [&](int type, sqlite3_stmt* s) {
-        if (type == kStoredString && sqlite3_column_type(s, 1) == SQLITE_TEXT) result = columnText(s, 1);
+        if (type == kStoredString && sqlite3_column_type(s, 1) == SQLITE_TEXT)
+            result = columnText(s, 1);
+        else
+            impl_->reportWrongValue(key, type, s, "a text", "\"" + defaultValue + "\"");
     });
     return result;
 }
@@ -360,10 +444,52 @@ bool UserDefault::hasKey(const std::string& key) {
     return impl_->find(key, [](int, sqlite3_stmt*) {});
 }
 
+bool UserDefault::firstReportOf(const std::string& key) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->reported.insert(key).second;
+}
+
+std::optional<UserDefault::Type> UserDefault::typeOfKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::optional<Type> out;
+    auto of = [](int type) -> std::optional<Type> {
+        switch (type) {
+            case kStoredInt: return Type::Int;
+            case kStoredBool: return Type::Bool;
+            case kStoredString: return Type::String;
+            default: return std::nullopt;
+        }
+    };
+    if (const Impl::Kept* v = impl_->keptValue(key)) return of(v->type);
+    impl_->find(key, [&](int type, sqlite3_stmt*) { out = of(type); });
+    return out;
+}
+
 void UserDefault::deleteKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->put(key, {kDeleted, 0, {}}, "delete");
 }
+
+UserDefault::Batch::Batch(UserDefault& store) : store_(store) {
+    std::lock_guard<std::mutex> lock(store_.impl_->mutex);
+    ++store_.impl_->batchDepth;
+}
+
+UserDefault::Batch::~Batch() {
+    Impl& impl = *store_.impl_;
+    std::lock_guard<std::mutex> lock(impl.mutex);
+    if (--impl.batchDepth > 0) return;
+    // Unwinding from an ended session: nothing is left to store.
+    if (!impl.upsert) return;
+    try {
+        // While the file is known to be held, the batch waits no more than a single set does.
+        impl.flushKept(!impl.failing);
+    } catch (...) {
+        // Only a statement hook throws; a destructor must not pass it on.
+    }
+}
+
+void UserDefault::setStatementHook(std::function<void()> hook) { statementHook() = std::move(hook); }
 
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(impl_->mutex);

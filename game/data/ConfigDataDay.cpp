@@ -41,13 +41,20 @@ void ConfigData::checkSetRewardTimes() {
     tipsUsedToday_ = ud.getIntegerForKey(kUseTipTimes, 0);
     tipsBanked_ = ud.getIntegerForKey(kLeftTipTimes, 0);
     onlineSeconds_ = ud.getIntegerForKey(kOnlineTime, 0);
-    onlineIndex_ = ud.getIntegerForKey(kOnlineIndex, 0);
+    // One past the last of the seven rewards: every one taken today.
+    onlineIndex_ = readInt(ud, kOnlineIndex, 0, 0, 7);
     matchEntrySentToday_ = ud.getBoolForKey(kLoginTrack, false);
 
     const long now = getLoginTime();
     const long last = static_cast<long>(lastLoginTime_);
-    lastLoginTime_ = now;
-    writeTime(ud, kLastLoginTime, lastLoginTime_);
+    // The login and the day's reset it starts are stored together.
+    qv::UserDefault::Batch start(ud);
+    // A clock set back must not move the last login back: the next start at the later time
+    // would count as a new day again and hand out the day's allowances twice.
+    if (now > last || last == 0) {
+        lastLoginTime_ = now;
+        writeTime(ud, kLastLoginTime, lastLoginTime_);
+    }
 
     if (last == 0) {  // first start
         saveToLocalRewardTimes(5, false);

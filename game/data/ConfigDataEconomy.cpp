@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"
 #include "game/data/ConfigDataKeys.h"
 #include "game/platform/CrossSDK.h"
@@ -62,6 +63,7 @@ ConfigData::_BoxRewardMain ConfigData::randomRewardMainType() const {
 }
 
 ConfigData::_BoxRewardMain ConfigData::produceReward() {
+    qv::UserDefault::Batch drawn;
     _BoxRewardMain reward = randomRewardMainType();
     if (reward.type == kMainSkinRow.type) reward.skinIndex = rewardUnlockSkin();
     if (reward.coinNum > 0) saveToLocalCoinCat(reward.coinNum, true);
@@ -83,6 +85,7 @@ ConfigData::_BoxRewardOver ConfigData::randomRewardOverType() const {
 }
 
 ConfigData::_BoxRewardOver ConfigData::produceOverReward() {
+    qv::UserDefault::Batch drawn;
     _BoxRewardOver reward = randomRewardOverType();
     if (reward.type == kOverSkinRow.type) reward.skinIndex = rewardUnlockSkin();
     if (reward.coinNum > 0) saveToLocalCoinCat(reward.coinNum, true);
@@ -139,6 +142,7 @@ std::vector<int> ConfigData::getRandomCatIndexByNum(const int& count) const {
 }
 
 void ConfigData::updateOnlinePresent(const int& coins, const int& hints, std::vector<int>& skins) {
+    qv::UserDefault::Batch present;
     if (coins > 0) saveToLocalCoinCat(coins, true);
     if (hints > 0) saveToLocalLeftTimes(hints, true);
     if (skins.empty()) return;
@@ -207,6 +211,7 @@ ConfigData::HintPayment ConfigData::getHintPayment() const {
 }
 
 ConfigData::HintPayment ConfigData::payForHint() {
+    qv::UserDefault::Batch payment;
     const HintPayment how = getHintPayment();
     switch (how) {
         case HintPayment::kBanked: saveToLocalLeftTimes(-1, true); break;

@@ -47,15 +47,25 @@ bool parseTime(const std::string& text, long long& out) {
 }
 
 long long readTime(qv::UserDefault& store, const char* key, long long defaultValue) {
+    const auto type = store.typeOfKey(key);
+    if (!type) return defaultValue;
+    // The int form of older stores reads as it is.
+    if (*type == qv::UserDefault::Type::Int) return store.getIntegerForKey(key, 0);
     const std::string text = store.getStringForKey(key, "");
     long long seconds = 0;
     if (parseTime(text, seconds)) return seconds;
-    // The int form of older stores: a wrong-typed read gives the default, so two reads with
-    // different defaults agree only on a stored int.
-    const int a = store.getIntegerForKey(key, 0);
-    if (a == store.getIntegerForKey(key, 1)) return a;
-    if (!text.empty()) QV_LOG("store key '%s' holds no time (\"%s\"); read as unset", key, text.c_str());
+    if (*type == qv::UserDefault::Type::String)
+        QV_LOG("store key '%s' holds no time (\"%s\"); using %lld", key, text.c_str(), defaultValue);
     return defaultValue;
+}
+
+int readInt(qv::UserDefault& store, const std::string& key, int defaultValue, int lo, int hi) {
+    const int v = store.getIntegerForKey(key, defaultValue);
+    const int used = std::clamp(v, lo, hi);
+    if (used == v) return v;
+    if (store.firstReportOf(key))
+        QV_LOG("store key '%s' holds %d, outside %d..%d; using %d", key.c_str(), v, lo, hi, used);
+    return used;
 }
 
 void writeTime(qv::UserDefault& store, const char* key, long long seconds) {

@@ -127,6 +127,11 @@ void writeTime(qv::UserDefault& store, const char* key, long long seconds);
 // Whole decimal seconds, as written by writeTime; false for anything else.
 bool parseTime(const std::string& text, long long& out);
 
+// An int key whose stored value must lie in lo .. hi: one past it reads as the nearest bound,
+// with one log line (until the key is written again) naming the key, the value found and the
+// value used.
+int readInt(qv::UserDefault& store, const std::string& key, int defaultValue, int lo, int hi);
+
 // a + b held inside the int range; stored counters may hold anything.
 int addClamped(int a, int b);
 // A per-chapter key such as "evalue_chapter_3".

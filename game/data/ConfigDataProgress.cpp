@@ -2,6 +2,7 @@
 // passed. A chapter's next level unlocks when its newest level is won; the frontier chapter moves
 // over every full unlocked chapter in a row.
 #include <algorithm>
+#include <climits>
 
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"
@@ -44,7 +45,7 @@ int ConfigData::getUnlockNumByChapter(const int& chapter) {
         ConfigDataKeys::perChapter(ConfigDataKeys::kUnlockedInChapterFormat, chapter);
     // The first level of a chapter is always open; a damaged value below 1 must not make the
     // passed-level counts negative.
-    return std::max(1, qv::UserDefault::getInstance().getIntegerForKey(key, 1));
+    return ConfigDataKeys::readInt(qv::UserDefault::getInstance(), key, 1, 1, INT_MAX);
 }
 
 void ConfigData::storePath(int level, const std::vector<qv::Vec2>& path) {
@@ -57,6 +58,9 @@ void ConfigData::updateOneMoreGrade(const std::vector<qv::Vec2>& path) {
     const int L = curChapterLevels_;
     const int F = frontierChapter_;
     const int N = chapterCount_;
+    // The win is one transaction, committed when this returns: the path file is written first,
+    // and a kill between the pass count and the unlock cannot count the pass twice on a replay.
+    qv::UserDefault::Batch win;
 
     if (newcomer_ && C == 1 && curLevel_ >= 4) {
         newcomer_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -467,9 +468,13 @@ void AchieveView::onGetReward() {
         return;
     }
     data->GA_getMatchAchieve(index + 1);
-    m->seriesAchieveRecord(index, true);
-    std::vector<int> skins = pendingSkins_;
-    data->updateOnlinePresent(pendingCoins_, pendingTips_, skins);
+    {
+        // The record that it was taken and what it gives are stored together.
+        qv::UserDefault::Batch taken;
+        m->seriesAchieveRecord(index, true);
+        std::vector<int> skins = pendingSkins_;
+        data->updateOnlinePresent(pendingCoins_, pendingTips_, skins);
+    }
     if (scene()) scene()->updateAddNumData();
     clearPending();
     resetView();

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
@@ -185,6 +186,8 @@ void MatchOver::resetView() {
     const int finished = m->getMatchOverType();
     const bool fresh = finished == 0 || finished == 1;
     if (fresh) {
+        // The ranks, the best rank and the win coins are one transaction.
+        qv::UserDefault::Batch decided;
         m->saveRankValueToOther(savedTier_, savedSub_, savedStars_);
         m->refreashOverLv();
         m->setOverMatch(-1);

@@ -8,6 +8,7 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -218,6 +219,7 @@ void Dialog::onClickOpen() {
 void Dialog::onOpenType(const int& kind) {
     ConfigData* data = ConfigData::getInstance();
     if (kind == 1) {
+        qv::UserDefault::Batch opening;
         data->saveToLocalOpenTimes(1, true);
         reward_ = data->produceReward();
     } else {
@@ -231,6 +233,7 @@ void Dialog::onOpenType(const int& kind) {
             QV_LOG("Dialog: no opening left today; nothing is drawn");
             return;
         }
+        qv::UserDefault::Batch opening;
         reward_ = data->produceReward();
         data->saveToLocalRewardTimes(-1, true);
     }

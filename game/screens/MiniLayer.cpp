@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -283,8 +284,11 @@ void MiniLayer::onClickEvt(qv::Ref* sender) {
                 showNotEnoughtCoinToUnlockTip();
                 break;
             }
-            data->saveToLocalCoinCat(-price, true);
-            data->unlockOneMoreChapter(chapter_, 1);
+            {
+                qv::UserDefault::Batch purchase;
+                data->saveToLocalCoinCat(-price, true);
+                data->unlockOneMoreChapter(chapter_, 1);
+            }
             showLock(false);
             resetView(chapter_);
             // The neighbouring locked pages show the coins left.

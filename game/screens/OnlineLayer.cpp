@@ -7,6 +7,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Log.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
@@ -420,8 +421,12 @@ void OnlineLayer::onCollect() {
     if (!stageOpen_) return;
     ConfigData::getInstance()->playEffect(1);
     std::vector<int> skins = skins_;
-    ConfigData::getInstance()->updateOnlinePresent(coins_, hints_, skins);
-    finishStage();
+    {
+        // The present and the stage it closes are stored together.
+        qv::UserDefault::Batch present;
+        ConfigData::getInstance()->updateOnlinePresent(coins_, hints_, skins);
+        finishStage();
+    }
     if (scene()) scene()->updateAddNumData();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Log.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
@@ -123,8 +124,11 @@ void OverOneGrade::updateData(const int& chapter, const int& level, const unsign
     reward_ = LevelResultRules::coinReward(chapter, g.base);
     before_ = data->getEvalueSNum();
     int added = 0;
-    data->seriesEvalueSList(chapter, level, grade_, added);
-    data->updateSNum(added, true);
+    {
+        qv::UserDefault::Batch points;
+        data->seriesEvalueSList(chapter, level, grade_, added);
+        data->updateSNum(added, true);
+    }
     added_ = added;
     ready_ = data->getEvalueSNum() >= data->getOverRightNum();
 }
@@ -343,6 +347,8 @@ void OverOneGrade::onAdmob(const int& kind, const int& /*result*/) {
 }
 
 void OverOneGrade::collect() {
+    // The coins and the grade they were paid for are stored together.
+    qv::UserDefault::Batch collected;
     const long owed = doubled_ ? reward_ * 2 : reward_;
     if (owed > paid_) {
         ConfigData::getInstance()->saveToLocalCoinCat(static_cast<int>(owed - paid_), true);

@@ -8,6 +8,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "game/play/BoardView.h"
@@ -235,8 +236,11 @@ void ResultBox::playPackPresentAni() {
     // One box at a time: a press of the gift while one is opening opens nothing more.
     if (opening_ || total() < data->getOverRightNum()) return;
     opening_ = true;
-    data->updatOverClickNum(1, true);
-    reward_ = data->produceOverReward();
+    {
+        qv::UserDefault::Batch opening;
+        data->updatOverClickNum(1, true);
+        reward_ = data->produceOverReward();
+    }
     if (reward_.type == 1) loadSkinAniIndex(reward_.skinIndex);
     show(gift_, false);
     if (package_) package_->setTouchEnabled(false);

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -146,7 +147,16 @@ TEST_F(UserDefaultTest, DamagedRowsReadAsDefaultAndAreLeftOutOfTheListing) {
     EXPECT_EQ(entries[2].type, UserDefault::Type::String);
     EXPECT_EQ(entries[2].text, "x");
     EXPECT_EQ(entries[3].key, "too_big");
-    EXPECT_TRUE(log.contains("out of int range"));
+    // Each wrong value is named once with the value used in its place, however often it is read.
+    EXPECT_EQ(store->getIntegerForKey("int_as_text", -1), -1);
+    EXPECT_TRUE(log.contains("key 'int_as_text' holds \"abc\" (stored as int), not an int; using -1"));
+    EXPECT_TRUE(log.contains("key 'too_big' holds 1099511627776, outside the int range; using -1"));
+    EXPECT_TRUE(log.contains("key 'bool_as_real' holds 1.5 (stored as bool), not a bool; using false"));
+    EXPECT_TRUE(log.contains("key 'text_as_int' holds 12 (stored as text), not a text; using \"d\""));
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("'int_as_text' holds") != std::string::npos; }),
+              1);
 }
 
 TEST_F(UserDefaultTest, StoreIsInWalMode) {
@@ -312,3 +322,65 @@ TEST_F(UserDefaultTest, KeptValuesAreStoredByFlushOrOnClose) {
 }
 
 }  // namespace
+
+// The sets of a batch reach the file together when the outermost batch ends; reads see them at
+// once, and a second connection (the next start) sees none of them before.
+TEST_F(UserDefaultTest, ABatchCommitsItsSetsTogetherAndNestedOnesJoinIt) {
+    auto store = UserDefault::openFile(file);
+    store->setIntegerForKey("coin_cat_num", 10);
+    {
+        UserDefault::Batch outer(*store);
+        store->setIntegerForKey("coin_cat_num", 140);
+        {
+            UserDefault::Batch inner(*store);
+            store->setStringForKey("rankvalue", "rd_0_1_1");
+            store->deleteKey("gone");
+        }
+        EXPECT_EQ(store->getStringForKey("rankvalue"), "rd_0_1_1");
+        EXPECT_EQ(UserDefault::openFile(file)->getIntegerForKey("coin_cat_num"), 10);
+        EXPECT_FALSE(UserDefault::openFile(file)->hasKey("rankvalue"));
+    }
+    auto next = UserDefault::openFile(file);
+    EXPECT_EQ(next->getIntegerForKey("coin_cat_num"), 140);
+    EXPECT_EQ(next->getStringForKey("rankvalue"), "rd_0_1_1");
+    EXPECT_EQ(store->keptCount(), 0u);
+}
+
+// The hook sees every writing statement; one that throws ends the session there, and what the
+// open transaction held is gone, as after a kill.
+TEST_F(UserDefaultTest, AStatementHookThatThrowsEndsTheSessionWithoutTheOpenTransaction) {
+    struct Ended {};
+    const auto removeStore = [this] {
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file + end);
+    };
+    for (int n = 1; n <= 4; ++n) {
+        removeStore();
+        auto store = UserDefault::openFile(file);
+        int count = 0;
+        UserDefault::setStatementHook([&] {
+            if (++count == n) throw Ended{};
+        });
+        bool ended = false;
+        try {
+            UserDefault::Batch batch(*store);  // BEGIN, two sets, COMMIT
+            store->setIntegerForKey("a", 1);
+            store->setIntegerForKey("b", 2);
+        } catch (const Ended&) {
+            ended = true;
+        }
+        UserDefault::setStatementHook({});
+        EXPECT_FALSE(ended) << "the batch's statements run when it ends";
+        EXPECT_EQ(count, n);
+        EXPECT_FALSE(store->isOpen());
+        auto next = UserDefault::openFile(file);
+        EXPECT_EQ(next->hasKey("a"), n == 4) << n;
+        EXPECT_EQ(next->hasKey("b"), n == 4) << n;
+    }
+    // A lone set is its own statement: the hook ends the session after it, and it is stored.
+    removeStore();
+    auto store = UserDefault::openFile(file);
+    UserDefault::setStatementHook([] { throw Ended{}; });
+    EXPECT_THROW(store->setIntegerForKey("a", 1), Ended);
+    UserDefault::setStatementHook({});
+    EXPECT_EQ(UserDefault::openFile(file)->getIntegerForKey("a"), 1);
+}

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <string>
 
 #include "ConfigDataFixture.h"
+#include "game/data/ConfigDataKeys.h"
 
 namespace {
 
@@ -65,7 +67,8 @@ TEST_F(ConfigDataDay, ANewCalendarDateOrAFullDayApartStartsANewDay) {
         const long now = at(c.now) + c.extraSeconds;
         ConfigData& d = startAgain(last, now);
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(store().getStringForKey("lastLoginTime", ""), std::to_string(now));
+        // The last login only moves forward.
+        EXPECT_EQ(ConfigDataKeys::readTime(store(), "lastLoginTime", 0), std::max(last, now));
         EXPECT_EQ(d.getGainTipTimes(), 2);  // banked hints never reset
         if (c.newDay) {
             EXPECT_EQ(d.getTimesRewardADay(), 5);
@@ -113,6 +116,39 @@ TEST_F(ConfigDataDay, StartTimesPast2038KeepTheDay) {
     store().setStringForKey("lastLoginTime", "soon");
     store().setIntegerForKey("use_tip_times", 6);
     EXPECT_EQ(restart().getTipTimesAday(), 0);
+}
+
+// Starts at T, T + 1 day, T, T + 1 day: the day's allowances come once, not twice, and the
+// online rewards taken on the later day stay taken.
+TEST_F(ConfigDataDay, AClockSetBackAndForthGivesTheDayOnce) {
+    const long t = at({2024, 5, 14, 12, 0, 0});
+    const long nextDay = t + 86400;
+    store().setStringForKey("lastLoginTime", std::to_string(t - 3600));
+    clock_->setSeconds(t);
+    restart();
+
+    clock_->setSeconds(nextDay);
+    ConfigData& d = restart();
+    EXPECT_EQ(d.getTimesRewardADay(), 5);
+    d.saveToLocalRewardTimes(0, false);
+    d.saveToLocalOnlineIdx(7);
+    d.saveToLocalOnlineTime(7200);
+    d.saveToLocalUseTipTimes(4, false);
+
+    for (const long start : {t, nextDay, t, nextDay + 60}) {
+        clock_->setSeconds(start);
+        ConfigData& again = restart();
+        SCOPED_TRACE(start - t);
+        EXPECT_EQ(again.getTimesRewardADay(), 0);
+        EXPECT_EQ(again.getOnlineRewardIdx(), 7);
+        EXPECT_EQ(again.getOnlineTime(), 7200);
+        EXPECT_EQ(again.getTipTimesAday(), 4);
+        EXPECT_GE(ConfigDataKeys::readTime(store(), "lastLoginTime", 0), nextDay);
+    }
+    // The real next day still comes.
+    clock_->setSeconds(nextDay + 86400);
+    EXPECT_EQ(restart().getTimesRewardADay(), 5);
+    EXPECT_EQ(ConfigDataKeys::readTime(store(), "lastLoginTime", 0), nextDay + 86400);
 }
 
 TEST_F(ConfigDataDay, WithinADayFollowsTheLocalDate) {

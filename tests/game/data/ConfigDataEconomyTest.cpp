@@ -245,6 +245,35 @@ TEST_F(ConfigDataEconomy, UsingHintsChargesFromTheFifthOfTheDay) {
     EXPECT_GE(d.getTipLeftTimes(), 0);
 }
 
+// A hint bought with coins is one transaction: ended after any of its statements, the next start
+// finds both the day's count and the coins moved, or neither.
+TEST_F(ConfigDataEconomy, AHintBoughtWithCoinsIsStoredWholeOrNotAtAll) {
+    struct Ended {};
+    for (int n = 1;; ++n) {
+        ConfigData& d = restart();
+        d.saveToLocalCoinCat(500, false);
+        d.saveToLocalUseTipTimes(5, false);
+        d.saveToLocalLeftTimes(0, false);
+        int count = 0;
+        qv::UserDefault::setStatementHook([&] {
+            if (++count == n) throw Ended{};
+        });
+        d.payForHint();
+        qv::UserDefault::setStatementHook({});
+        const bool ended = count >= n;
+        const std::string file = store().path();
+        qv::UserDefault::resetInstance(file);
+        const int coins = store().getIntegerForKey("coin_cat_num", -1);
+        const int used = store().getIntegerForKey("use_tip_times", -1);
+        EXPECT_TRUE((coins == 500 && used == 5) || (coins == 350 && used == 6))
+            << "after statement " << n << ": " << coins << " coins, " << used << " hints used";
+        if (!ended) {
+            EXPECT_GT(n, 2);  // one transaction: a begin, the sets, a commit
+            break;
+        }
+    }
+}
+
 // A hint is paid from the bank first, then from the day's four free ones, then in coins; when
 // none of them can pay it is the video's, and nothing is taken.
 TEST_F(ConfigDataEconomy, AHintIsPaidFromTheBankThenFreeThenCoinsElseByVideo) {

@@ -1,6 +1,9 @@
+#include <sqlite3.h>
+
 #include <functional>
 
 #include "ConfigDataFixture.h"
+#include "support/LogCapture.h"
 
 using ConfigDataStore = ConfigDataFixture;
 
@@ -133,6 +136,57 @@ TEST_F(ConfigDataStore, DamagedStoreValuesReadAsTheirDefaultsOrAsFarAsTheyGo) {
     EXPECT_TRUE(d.getEvalueSListByChapter(1).empty());
     EXPECT_TRUE(d.isNewComerNeedLedPass());
     EXPECT_EQ(d.getResetLevelNums(1, 8), 0);
+}
+
+// Each wrong value is read as the value the game can use, and said once: the key, what was
+// found and what is used instead.
+TEST_F(ConfigDataStore, AWrongStoredValueIsNamedWithTheValueUsed) {
+    struct Case {
+        const char* key;
+        const char* sql;  // the stored row's type and value
+        std::function<int(ConfigData&)> read;
+        int used;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"coin_cat_num", "3, 'abc'", [](ConfigData& d) { return d.getCoinCat(); }, 0,
+         "key 'coin_cat_num' holds \"abc\" (stored as text), not an int; using 0"},
+        {"coin_cat_num", "1, 1099511627776", [](ConfigData& d) { return d.getCoinCat(); }, 0,
+         "key 'coin_cat_num' holds 1099511627776, outside the int range; using 0"},
+        {"oneline_index", "1, 100", [](ConfigData& d) { return d.getOnlineRewardIdx(); }, 7,
+         "store key 'oneline_index' holds 100, outside 0..7; using 7"},
+        {"oneline_index", "1, -2", [](ConfigData& d) { return d.getOnlineRewardIdx(); }, 0,
+         "store key 'oneline_index' holds -2, outside 0..7; using 0"},
+        {"UnlockLeve1_Grade", "1, 0", [](ConfigData& d) { return d.getUnlockNumByChapter(1); }, 1,
+         "store key 'UnlockLeve1_Grade' holds 0, outside 1..2147483647; using 1"},
+        {"music_on", "3, 'yes'", [](ConfigData& d) { return d.getMusicSettingFlag() ? 1 : 0; }, 1,
+         "key 'music_on' holds \"yes\" (stored as text), not a bool; using true"},
+        {"unlock_skin_list", "1, 12", [](ConfigData& d) { return static_cast<int>(d.getUnlockSkin().size()); }, 1,
+         "key 'unlock_skin_list' holds 12 (stored as int), not a text; using \"1\""},
+        {"lastLoginTime", "3, 'soon'", [](ConfigData& d) { return d.getTimesRewardADay(); }, 5,
+         "store key 'lastLoginTime' holds no time (\"soon\"); using 0"},
+    };
+    const std::string file = store().path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ConfigData::destroyInstance();
+        qv::UserDefault::resetInstance();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("INSERT OR REPLACE INTO kv VALUES('") + c.key + "', " + c.sql + ")";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        qv::UserDefault::resetInstance(file);
+
+        qvtest::LogCapture log;
+        ConfigData& d = restart();
+        EXPECT_EQ(c.read(d), c.used);
+        EXPECT_EQ(c.read(d), c.used);
+        int said = 0;
+        for (const auto& l : log.lines()) said += l.find(c.line) != std::string::npos;
+        EXPECT_EQ(said, 1);
+        store().deleteKey(c.key);
+    }
 }
 
 TEST_F(ConfigDataStore, NewcomerGuidanceEndsOnceFiveLevelsAreOpen) {

@@ -33,7 +33,8 @@ TEST_P(MalformedRank, ReadsAsTheStartingRankAndKeepsTheTextUntilAMatch) {
     store().setStringForKey("rankvalue", text);
     MatchConfig& m = match();
     EXPECT_EQ(playerRank(m), (Rank{0, 0, 1}));
-    EXPECT_TRUE(log_.contains("Error: MatchConfig stored rankvalue \"" + text + "\" is malformed"));
+    EXPECT_TRUE(log_.contains("Error: MatchConfig stored rankvalue \"" + text +
+                              "\" is malformed, read as Bronze 5 with 1 star"));
     EXPECT_EQ(store().getStringForKey("rankvalue"), text);
     // The ladder works on it: hardship keys, terms, the opponent draw.
     EXPECT_EQ(m.getHardshipSeekList(), (std::vector<std::string>{"Lv_0", "L1"}));
@@ -47,7 +48,8 @@ TEST_P(MalformedRank, ReadsAsTheStartingRankAndKeepsTheTextUntilAMatch) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, MalformedRank,
                          ::testing::Values("garbage", "rd_", "rd_2_3", "rd_2_3_", "rd_x_y_z", "rd_9_0_1", "rd_2_7_1",
-                                           "rd_6_2_3", "rd_99999999999_0_1", "rd_0_0_99999999999"));
+                                           "rd_6_2_3", "rd_99999999999_0_1", "rd_0_0_99999999999",
+                                           "rd_99_99_99"));
 
 TEST_F(MatchRank, LossesInBronzeAndSilverWriteNothing) {
     for (const char* text : {"rd_0_03_1", "rd_1_02_2"}) {
