@@ -77,8 +77,8 @@ const char* kSolveHelp =
     "start cell, exactly (or up to N with --limit), and prints one JSON line per level:\n"
     "  file, level, cells, width, height, solutions, exact (false when the count stopped at N\n"
     "  or at the budget), complete, hardness, nodes, and the player's side: class, rating,\n"
-    "  chance, all (every solution, exact), decisions, traps, rated (false when the rating ran\n"
-    "  out of budget), difficulty and its parts\n"
+    "  chance, all (every solution, exact), decisions, traps, rated (false when the rating or\n"
+    "  the difficulty ran out of budget), difficulty and its parts\n"
     "or file, level, error for a level that is no board; then {\"summary\":true,\"files\":N,\n"
     "\"levels\":L,\"solved\":S,\"unsolved\":U,\"unfinished\":F}. A single cell has no solution:\n"
     "the game checks for a win only after a step. The count is the search's where it settles\n"
@@ -229,7 +229,7 @@ std::string playerFields(const PlayerRating& r) {
     return ",\"class\":" + std::to_string(ratingClass(r.rating)) + ",\"rating\":" + std::to_string(r.rating) +
            ",\"chance\":" + chance +
            ",\"all\":" + std::to_string(r.solutions) + ",\"decisions\":" + std::to_string(r.decisions) +
-           ",\"traps\":" + std::to_string(r.traps) + ",\"rated\":" + (r.complete ? "true" : "false") +
+           ",\"traps\":" + std::to_string(r.traps) + ",\"rated\":" + (r.complete && !r.deduction.capped ? "true" : "false") +
            difficultyFields(r);
 }
 

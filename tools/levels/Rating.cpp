@@ -45,7 +45,6 @@ PlayerRating ratePlayer(const Level& cells, uint64_t nodeBudget, RateDepth depth
         out.solutions = exact.solutions > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(exact.solutions);
     }
     out.deduction = deduceBoard(board, nodeBudget);
-    out.complete = out.complete && !out.deduction.capped;
     out.difficulty = difficultyOf(out.deduction, out.rating);
     return out;
 }

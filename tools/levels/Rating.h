@@ -34,7 +34,9 @@ struct PlayerRating {
     uint64_t solutions = 0;  // exact
     uint64_t decisions = 0;  // along the canonical first solution
     uint64_t traps = 0;
-    bool complete = true;    // false when the budget ran out (the figures are then partial)
+    // False when the careful player's walk ran out of budget (the figures are then partial);
+    // deduction.capped says the same of the strong player's.
+    bool complete = true;
     bool board = true;       // false when the cells form no board
     // Every solution, exactly, from the frontier counter where the search could not settle it
     // (solutions above is then this, capped at 2^64 - 1); countKnown false only past its limit.

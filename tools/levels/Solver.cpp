@@ -101,6 +101,7 @@ public:
         limit_ = kRecordCap + 1;  // more than are kept: the full walk counts them itself
         run();
         const uint64_t spent = stats_.nodes;
+        // The walk then gets the whole budget, as if the count had not run.
         if (stats_.capped || stats_.solutions > kRecordCap) return freshExplore(spent);
         out.solutions = stats_.solutions;
         if (out.solutions == 0) {
@@ -220,7 +221,7 @@ private:
     }
 
     PlayerStats freshExplore(uint64_t spent) {
-        PrunedSearch again(b_, 1, budget_ == kNoNodeBudget ? budget_ : budget_ - std::min(budget_, spent));
+        PrunedSearch again(b_, 1, budget_);
         PlayerStats s = again.explore();
         s.nodes += spent;
         return s;
