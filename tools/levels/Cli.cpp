@@ -83,7 +83,7 @@ const char* kSolveHelp =
     "\"levels\":L,\"solved\":S,\"unsolved\":U,\"unfinished\":F}. A single cell has no solution:\n"
     "the game checks for a win only after a step. The count is the search's where it settles\n"
     "the level quickly, else a frontier count across the board's narrower side (boards up to\n"
-    "16 cells across). hardness counts the guesses the solver makes to settle whether a level\n"
+    "14 cells across). hardness counts the guesses the solver makes to settle whether a level\n"
     "has one solution or several, following forced moves for free; rating is the luck a\n"
     "careful random player needs, in tenths of a bit; difficulty is what a strong player's\n"
     "reasoning costs, from parts: forced moves, the moves each rule decides (end, through,\n"

@@ -35,8 +35,12 @@ public:
             ++used_;
         } else {
             counts_[i] += n;
+            overflow_ = overflow_ || counts_[i] < n;
         }
     }
+
+    // A sum wrapped past 128 bits: the counts are no good.
+    bool overflowed() const { return overflow_; }
 
     template <typename Fn>
     void each(Fn&& fn) const {
@@ -67,6 +71,7 @@ private:
     std::vector<StrokeCount> counts_;
     size_t mask_ = 0;
     size_t used_ = 0;
+    bool overflow_ = false;
 };
 
 class Frontier {
@@ -88,7 +93,7 @@ public:
         endsShift_ = 2 * (w_ + 1);
     }
 
-    StrokeCount run() {
+    std::optional<StrokeCount> run() {
         StateTable now, next;
         now.add(0, 1);
         for (int y = 0; y < h_; ++y) {
@@ -97,6 +102,7 @@ public:
                 const int p = y * w_ + x;
                 now.each([&](uint64_t key, StrokeCount n) { cell(x, y, p, key, n, next); });
                 std::swap(now, next);
+                if (now.overflowed() || overflow_) return std::nullopt;
                 if (p >= last_) return total_;
             }
             // The row is done: every crossing moves one column on, the right-hand one is free.
@@ -155,7 +161,10 @@ private:
         // A piece closing with both its ends on stroke ends is the whole stroke: it must be the
         // last cell and nothing else may still cross.
         const auto finish = [&](uint64_t rest) {
-            if (last && (rest & ((uint64_t{1} << endsShift_) - 1)) == 0) total_ += n;
+            if (last && (rest & ((uint64_t{1} << endsShift_) - 1)) == 0) {
+                total_ += n;
+                overflow_ = overflow_ || total_ < n;
+            }
         };
         if (left == kFree && up == kFree) {
             if (mayPass && down && right) out.add(put(put(base, x, kOpen), x + 1, kClose), n);
@@ -204,6 +213,7 @@ private:
     int endsShift_ = 0;
     std::vector<uint8_t> open_;
     StrokeCount total_ = 0;
+    bool overflow_ = false;
 };
 
 bool withinLimit(const Board& board) { return std::min(board.width(), board.height()) <= kMaxCounterSide; }
@@ -219,10 +229,12 @@ std::optional<StrokeCount> countStrokesFrom(const Board& board, int start) {
 std::optional<StrokeCount> countStrokesAnyStart(const Board& board) {
     if (!withinLimit(board)) return std::nullopt;
     if (board.cellCount() == 1) return 1;
-    return 2 * Frontier(board, -1).run();
+    const auto half = Frontier(board, -1).run();
+    if (!half || *half > (~StrokeCount{0}) / 2) return std::nullopt;
+    return 2 * *half;
 }
 
-ExactCount countStrokes(const Board& board) {
+ExactCount countStrokes(const Board& board, uint64_t nodeBudget) {
     ExactCount out;
     if (board.cellCount() < 2) {
         out.known = true;
@@ -232,7 +244,7 @@ ExactCount countStrokes(const Board& board) {
     // the board within a budget of that size hands over to it.
     const int side = std::min(board.width(), board.height());
     const uint64_t budget = static_cast<uint64_t>(board.cellCount()) * (uint64_t{40} << std::min(side, 12));
-    const SolveStats s = countSolutions(board, UINT64_MAX, withinLimit(board) ? budget : kNoNodeBudget);
+    const SolveStats s = countSolutions(board, UINT64_MAX, withinLimit(board) ? std::min(budget, nodeBudget) : nodeBudget);
     if (!s.capped) {
         out.solutions = s.solutions;
         out.known = true;

@@ -39,7 +39,7 @@ PlayerRating ratePlayer(const Level& cells, uint64_t nodeBudget, RateDepth depth
     out.count = s.solutions;
     if (s.capped) {
         // Past the search's budget the count still comes exact from the frontier counter.
-        const ExactCount exact = countStrokes(board);
+        const ExactCount exact = countStrokes(board, nodeBudget);
         out.count = exact.solutions;
         out.countKnown = exact.known;
         out.solutions = exact.solutions > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(exact.solutions);
