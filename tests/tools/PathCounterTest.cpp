@@ -82,6 +82,11 @@ TEST(PathCounter, LargeBoardsWithHolesAndTheLimits) {
     const ExactCount exact = countStrokes(b);
     EXPECT_TRUE(exact.known);
     EXPECT_EQ(toDecimal(exact.solutions), "2");
+    EXPECT_FALSE(exact.byProgramme);  // a thin board: the search settles it at once
+    // An open board has more strokes than the search's budget allows: the programme counts.
+    const ExactCount open = countStrokes(board(rectangle(6, 6, {0, 0})));
+    EXPECT_TRUE(open.byProgramme);
+    EXPECT_EQ(toDecimal(open.solutions), "22144");
     // The game's count: nothing on a single cell, the programme's count is the one stroke.
     EXPECT_EQ(toDecimal(countStrokes(board({{0, 0}})).solutions), "0");
     EXPECT_EQ(toDecimal(*countStrokesFrom(board({{0, 0}}), 0)), "1");
