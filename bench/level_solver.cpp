@@ -55,7 +55,11 @@ double secondsPerRun(Fn&& fn) {
 
 std::string configDir() {
     if (const char* dir = std::getenv("QV_LEVELS_DIR")) return dir;
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "config").string();
+    // __FILE__ is relative when ccache rewrites paths under its base directory; then the
+    // worktree is most likely where the benchmark runs from.
+    const auto beside = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "config";
+    std::error_code ec;
+    return std::filesystem::is_directory(beside, ec) ? beside.string() : std::string("assets/config");
 }
 
 struct Shipped {
@@ -99,7 +103,14 @@ void mark(benchmark::State& state, double thinnest, const std::string& extra = {
     state.SetLabel(text + extra);
 }
 
+bool haveShipped(benchmark::State& state) {
+    if (!shipped().empty()) return true;
+    state.SkipWithError("no shipped levels found: set QV_LEVELS_DIR to assets/config");
+    return false;
+}
+
 void SolveAllShipped(benchmark::State& state) {
+    if (!haveShipped(state)) return;
     for (auto _ : state)
         for (const auto& s : shipped()) benchmark::DoNotOptimize(solveLevel(s.cells, s.board, kSolveBudget));
     state.counters["levels"] = static_cast<double>(shipped().size());
@@ -108,6 +119,7 @@ BENCHMARK(SolveAllShipped)->Unit(benchmark::kMillisecond);
 
 // Both on each level of the hardest tenth, side by side.
 void SpeedupHardestTenth(benchmark::State& state) {
+    if (!haveShipped(state)) return;
     hardestTenth();  // picked before the clock runs
     std::vector<double> ratios;
     double solve = 0, plain = 0;
