@@ -9,7 +9,8 @@
 namespace qv::levels {
 
 int difficultyOf(const DeductionStats& d, int rating) {
-    if (!d.solved || rating == kUnsolvableRating) return kUnsolvableRating;
+    // A walk the budget stopped still gives a lower bound; one that found no stroke, none.
+    if ((!d.solved && !d.capped) || rating == kUnsolvableRating) return kUnsolvableRating;
     static constexpr double kRuleWeight[kDeductionRules] = {1.0, 2.0, 4.0, 4.0, 4.0};
     double points = 0.5 * rating + static_cast<double>(d.guesses) + static_cast<double>(d.guessMoves) +
                     static_cast<double>(d.deepest);

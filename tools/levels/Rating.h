@@ -43,7 +43,7 @@ struct PlayerRating {
     StrokeCount count = 0;
     bool countKnown = true;
     DeductionStats deduction;
-    int difficulty = 0;      // kUnsolvableRating when nothing finishes
+    int difficulty = 0;      // kUnsolvableRating when nothing finishes; a lower bound when capped
     double backtrack = 0.0;  // only with RateDepth::Full
 };
 
