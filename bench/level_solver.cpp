@@ -1,9 +1,16 @@
-// The level solver over every shipped level, against a plain depth-first search on the same
-// boards. The hardest tenth is the tenth on which the plain search itself takes longest; both
-// searches settle each level the way the tools do (a count up to 2), with no cap, and the
-// speed-up is reported per level (the thinnest) as well as over the whole tenth.
+// What `solve` works out per level (solveLevel: every solution counted, the hardness, the
+// careful player's figures and the strong player's deduction) against a plain depth-first
+// count of all the same level's solutions, with no pruning. The goal is at least 200x on every
+// level of the hardest tenth of the shipped set (the tenth on which the plain count takes
+// longest) and on 9 x 12 boards; each level is timed on its own and the thinnest ratio is
+// printed, marked "UNDER GOAL" when it falls short.
 //
-// A full count is out of reach for the plain search on the larger shipped boards.
+// On 9 x 12 boards the plain count does not finish in any time worth waiting for, so its time
+// is an estimate: the size of its search tree by Knuth's random-probe estimator, times the
+// time per move of a capped plain run on the same board. Those lines say so.
+//
+// The frontier counter's side: open n x n boards against the published totals, and the open
+// 10 x 10 board, which must count in under a second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,19 +18,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "tools/levels/Board.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/LevelSet.h"
+#include "tools/levels/PathCounter.h"
+#include "tools/levels/Rating.h"
+#include "tools/levels/Rng.h"
 #include "tools/levels/Solver.h"
 
 using namespace qv::levels;
 
 namespace {
 
-constexpr uint64_t kPlainCap = 1000000;  // for the 12 x 12 board only
 constexpr uint64_t kNoCap = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kSolveBudget = 100000000;  // solve's default
+constexpr double kGoal = 200.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,139 +55,210 @@ double secondsPerRun(Fn&& fn) {
 
 std::string configDir() {
     if (const char* dir = std::getenv("QV_LEVELS_DIR")) return dir;
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "config").string();
+    // __FILE__ is relative when ccache rewrites paths under its base directory; then the
+    // worktree is most likely where the benchmark runs from.
+    const auto beside = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "config";
+    std::error_code ec;
+    return std::filesystem::is_directory(beside, ec) ? beside.string() : std::string("assets/config");
 }
 
-struct Rated {
+struct Shipped {
+    Level cells;
     Board board;
-    uint64_t hardness = 0;
 };
 
-const std::vector<Rated>& shipped() {
-    static const std::vector<Rated> all = [] {
-        std::vector<Rated> out;
+const std::vector<Shipped>& shipped() {
+    static const std::vector<Shipped> all = [] {
+        std::vector<Shipped> out;
         for (const auto& level : readLevelSet(configDir()).levels) {
-            Rated r;
+            Shipped s{level, {}};
             std::string reason;
-            if (!Board::build(level, r.board, reason)) continue;
-            r.hardness = rateHardness(r.board);
-            out.push_back(std::move(r));
+            if (Board::build(level, s.board, reason)) out.push_back(std::move(s));
         }
         return out;
     }();
     return all;
 }
 
-// The tenth of the shipped levels on which the plain search takes longest (timed once, up front).
-const std::vector<const Board*>& hardestDecile() {
-    static const std::vector<const Board*> top = [] {
-        std::vector<std::pair<double, const Board*>> timed;
-        for (const auto& r : shipped()) {
+// The tenth of the shipped levels on which the plain full count takes longest (timed once).
+const std::vector<const Shipped*>& hardestTenth() {
+    static const std::vector<const Shipped*> top = [] {
+        std::vector<std::pair<double, const Shipped*>> timed;
+        for (const auto& s : shipped()) {
             const auto t0 = Clock::now();
-            benchmark::DoNotOptimize(countSolutionsPlain(r.board, 2, kNoCap).solutions);
-            timed.emplace_back(std::chrono::duration<double>(Clock::now() - t0).count(), &r.board);
+            benchmark::DoNotOptimize(countSolutionsPlain(s.board, kNoCap, kNoCap).solutions);
+            timed.emplace_back(std::chrono::duration<double>(Clock::now() - t0).count(), &s);
         }
         std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::vector<const Board*> out;
+        std::vector<const Shipped*> out;
         for (size_t i = 0; i < timed.size() / 10; ++i) out.push_back(timed[i].second);
         return out;
     }();
     return top;
 }
 
-// A 12 x 12 board: more than fits the play screen, to see how the search scales.
-const Board& bigBoard() {
-    static const Board board = [] {
-        Board b;
-        std::string reason;
-        Board::build(growStroke(128, 12, 12, 12), b, reason);
-        return b;
-    }();
-    return board;
+void mark(benchmark::State& state, double thinnest, const std::string& extra = {}) {
+    char text[96];
+    std::snprintf(text, sizeof text, "thinnest %.0fx %s", thinnest, thinnest < kGoal ? "UNDER GOAL (200x)" : "goal met");
+    state.SetLabel(text + extra);
 }
 
-void SolverAllShipped(benchmark::State& state) {
-    uint64_t nodes = 0;
-    for (auto _ : state) {
-        nodes = 0;
-        for (const auto& r : shipped()) {
-            const SolveStats s = countSolutions(r.board, 2);
-            nodes += s.nodes;
-            benchmark::DoNotOptimize(s.solutions);
-        }
-    }
+bool haveShipped(benchmark::State& state) {
+    if (!shipped().empty()) return true;
+    state.SkipWithError("no shipped levels found: set QV_LEVELS_DIR to assets/config");
+    return false;
+}
+
+void SolveAllShipped(benchmark::State& state) {
+    if (!haveShipped(state)) return;
+    for (auto _ : state)
+        for (const auto& s : shipped()) benchmark::DoNotOptimize(solveLevel(s.cells, s.board, kSolveBudget));
     state.counters["levels"] = static_cast<double>(shipped().size());
-    state.counters["nodes"] = static_cast<double>(nodes);
 }
-BENCHMARK(SolverAllShipped)->Unit(benchmark::kMillisecond);
+BENCHMARK(SolveAllShipped)->Unit(benchmark::kMillisecond);
 
-void SolverHardestDecile(benchmark::State& state) {
-    hardestDecile();  // picked before the clock runs
-    uint64_t nodes = 0;
+// Both on each level of the hardest tenth, side by side.
+void SpeedupHardestTenth(benchmark::State& state) {
+    if (!haveShipped(state)) return;
+    hardestTenth();  // picked before the clock runs
+    std::vector<double> ratios;
+    double solve = 0, plain = 0;
     for (auto _ : state) {
-        nodes = 0;
-        for (const Board* b : hardestDecile()) nodes += countSolutions(*b, 2).nodes;
-    }
-    state.counters["levels"] = static_cast<double>(hardestDecile().size());
-    state.counters["nodes"] = static_cast<double>(nodes);
-}
-BENCHMARK(SolverHardestDecile)->Unit(benchmark::kMillisecond);
-
-void PlainHardestDecile(benchmark::State& state) {
-    uint64_t nodes = 0;
-    for (auto _ : state) {
-        nodes = 0;
-        for (const Board* b : hardestDecile()) nodes += countSolutionsPlain(*b, 2, kNoCap).nodes;
-    }
-    state.counters["levels"] = static_cast<double>(hardestDecile().size());
-    state.counters["nodes"] = static_cast<double>(nodes);
-}
-BENCHMARK(PlainHardestDecile)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Both searches on each level of the hardest tenth, side by side: the speed-up over the tenth
-// and the thinnest one of a single level (the goal is at least 200x on every level).
-void SpeedupHardestDecile(benchmark::State& state) {
-    double pruned = 0, plain = 0, thinnest = std::numeric_limits<double>::infinity(), nodeRatio = 0;
-    uint64_t prunedNodes = 0, plainNodes = 0;
-    for (auto _ : state) {
-        pruned = plain = 0;
-        prunedNodes = plainNodes = 0;
-        thinnest = std::numeric_limits<double>::infinity();
-        for (const Board* b : hardestDecile()) {
-            SolveStats s, p;
-            const double tPruned = secondsPerRun([&] { s = countSolutions(*b, 2); });
-            const double tPlain = secondsPerRun([&] { p = countSolutionsPlain(*b, 2, kNoCap); });
-            if (s.solutions != p.solutions) state.SkipWithError("the searches disagree");
-            pruned += tPruned;
+        ratios.clear();
+        solve = plain = 0;
+        for (const Shipped* s : hardestTenth()) {
+            SolvedLevel work;
+            SolveStats p;
+            const double tSolve = secondsPerRun([&] { work = solveLevel(s->cells, s->board, kSolveBudget); });
+            const double tPlain = secondsPerRun([&] { p = countSolutionsPlain(s->board, kNoCap, kNoCap); });
+            if (work.player.count != p.solutions) state.SkipWithError("the counts disagree");
+            solve += tSolve;
             plain += tPlain;
-            prunedNodes += s.nodes;
-            plainNodes += p.nodes;
-            thinnest = std::min(thinnest, tPlain / tPruned);
+            ratios.push_back(tPlain / tSolve);
         }
     }
-    nodeRatio = prunedNodes > 0 ? static_cast<double>(plainNodes) / static_cast<double>(prunedNodes) : 0;
-    state.counters["speedup"] = pruned > 0 ? plain / pruned : 0;
-    state.counters["thinnest"] = thinnest;
-    // Moves saved against time saved: their quotient is the cost of a solver move in plain moves.
-    state.counters["node_ratio"] = nodeRatio;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["levels"] = static_cast<double>(ratios.size());
+    state.counters["speedup"] = solve > 0 ? plain / solve : 0;
+    state.counters["thinnest"] = ratios.empty() ? 0 : ratios.front();
+    state.counters["median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["under_goal"] = static_cast<double>(std::count_if(ratios.begin(), ratios.end(), [](double r) { return r < kGoal; }));
+    mark(state, ratios.empty() ? 0 : ratios.front());
 }
-BENCHMARK(SpeedupHardestDecile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SpeedupHardestTenth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void SolverBoard12x12(benchmark::State& state) {
-    SolveStats s;
-    for (auto _ : state) s = countSolutions(bigBoard(), 2);
-    state.counters["cells"] = bigBoard().cellCount();
-    state.counters["solutions"] = static_cast<double>(s.solutions);
-    state.counters["nodes"] = static_cast<double>(s.nodes);
+// Moves the plain search tries on the board, by Knuth's estimator: walk at random from the
+// start, and a walk that met d1, d2, ... ways on stands for d1 + d1 d2 + ... moves.
+double plainTreeEstimate(const Board& b, int probes, uint64_t seed) {
+    Rng rng(seed);
+    double sum = 0;
+    std::vector<uint8_t> free(static_cast<size_t>(b.cellCount()), 1);
+    for (int k = 0; k < probes; ++k) {
+        std::fill(free.begin(), free.end(), 1);
+        free[0] = 0;
+        int head = 0;
+        double weight = 1, total = 0;
+        while (true) {
+            int ways[4], n = 0;
+            for (int j : b.neighbours(head))
+                if (j >= 0 && free[static_cast<size_t>(j)]) ways[n++] = j;
+            if (n == 0) break;
+            weight *= n;
+            total += weight;
+            head = ways[rng.range(0, n - 1)];
+            free[static_cast<size_t>(head)] = 0;
+        }
+        sum += total;
+    }
+    return sum / probes;
 }
-BENCHMARK(SolverBoard12x12)->Unit(benchmark::kMillisecond);
 
-void PlainBoard12x12(benchmark::State& state) {
-    SolveStats s;
-    for (auto _ : state) s = countSolutionsPlain(bigBoard(), 2, kPlainCap);
-    state.counters["capped"] = s.capped;
+// Boards of a 9 x 12 box: strokes grown in it, so they wind with holes and notches as carved
+// levels do, from thin ones to nearly full boxes.
+const std::vector<Level>& boards9x12() {
+    static const std::vector<Level> all = [] {
+        std::vector<Level> out;
+        for (int k = 0; k < 8; ++k) {
+            Level l = growStroke(60 + 5 * k, 9, 12, 900 + static_cast<uint64_t>(k));
+            if (!l.empty() && levelWidth(l) == 9 && levelHeight(l) == 12) out.push_back(std::move(l));
+        }
+        return out;
+    }();
+    return all;
 }
-BENCHMARK(PlainBoard12x12)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Speedup9x12(benchmark::State& state) {
+    std::vector<double> ratios;
+    int unfinished = 0;
+    for (auto _ : state) {
+        ratios.clear();
+        unfinished = 0;
+        for (const Level& l : boards9x12()) {
+            Board b;
+            std::string reason;
+            Board::build(l, b, reason);
+            SolvedLevel work;
+            const double tSolve = secondsPerRun([&] { work = solveLevel(l, b, kSolveBudget); });
+            unfinished += !work.player.complete;
+            const auto t0 = Clock::now();
+            const SolveStats capped = countSolutionsPlain(b, kNoCap, 20000000);
+            const double perMove = std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(capped.nodes);
+            const double tPlain = capped.capped ? plainTreeEstimate(b, 2000, 7) * perMove : perMove * static_cast<double>(capped.nodes);
+            ratios.push_back(tPlain / tSolve);
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["boards"] = static_cast<double>(ratios.size());
+    state.counters["thinnest"] = ratios.empty() ? 0 : ratios.front();
+    state.counters["median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["unrated"] = unfinished;  // the rating ran out of budget: solve stopped early
+    mark(state, ratios.empty() ? 0 : ratios.front(), ", plain time estimated");
+}
+BENCHMARK(Speedup9x12)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+Level openBoard(int w, int h) {
+    Level cells;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) cells.push_back({x, y});
+    return cells;
+}
+
+// Directed strokes over every start on the open n x n board, against the published table.
+void CounterOpenSquares(benchmark::State& state) {
+    static const char* const published[] = {"1",     "8",        "40",         "552",          "8648",
+                                            "458696", "27070560", "6046626568", "1490832682992"};
+    const int n = static_cast<int>(state.range(0));
+    Board b;
+    std::string reason;
+    Board::build(openBoard(n, n), b, reason);
+    StrokeCount total = 0;
+    for (auto _ : state) total = *countStrokesAnyStart(b);
+    if (toDecimal(total) != published[n - 1]) state.SkipWithError("the total differs from the published one");
+    state.SetLabel(toDecimal(total));
+}
+BENCHMARK(CounterOpenSquares)->DenseRange(7, 9)->Unit(benchmark::kMillisecond);
+
+// The open 10 x 10 board from a corner and over every start; the goal is under a second each.
+void CounterOpen10x10(benchmark::State& state) {
+    Board b;
+    std::string reason;
+    Board::build(openBoard(10, 10), b, reason);
+    StrokeCount total = 0;
+    for (auto _ : state) total = state.range(0) ? *countStrokesAnyStart(b) : *countStrokesFrom(b, 0);
+    state.SetLabel((state.range(0) ? "every start " : "from a corner ") + toDecimal(total));
+}
+BENCHMARK(CounterOpen10x10)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The largest board the tools rate, open.
+void CounterOpen10x12(benchmark::State& state) {
+    Board b;
+    std::string reason;
+    Board::build(openBoard(10, 12), b, reason);
+    StrokeCount total = 0;
+    for (auto _ : state) total = *countStrokesAnyStart(b);
+    state.SetLabel("every start " + toDecimal(total));
+}
+BENCHMARK(CounterOpen10x12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

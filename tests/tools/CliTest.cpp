@@ -45,7 +45,7 @@ TEST_F(Cli, ValidateReportsEachProblemAsFileLevelReason) {
     const std::string bad = file("bad.json", R"({"1":[[0,0],[1,0]],"2":[[0,0],[1,1]]})");
     const std::string junk = file("junk.json", "not json at all");
     EXPECT_EQ(run({"validate", good}), kExitOk);
-    EXPECT_EQ(out_.str(), "{\"summary\":true,\"files\":1,\"levels\":2,\"problems\":0}\n");
+    EXPECT_EQ(out_.str(), "{\"summary\":true,\"files\":1,\"levels\":2,\"notes\":0,\"problems\":0}\n");
     // bad.json's level 1 repeats good.json's; repeats have their own test.
     EXPECT_EQ(run({"validate", "--no-repeat-check", good, bad, junk}), kExitProblem);
     std::istringstream lines(out_.str());
@@ -56,7 +56,7 @@ TEST_F(Cli, ValidateReportsEachProblemAsFileLevelReason) {
     EXPECT_FALSE(std::getline(lines, fourth));
     EXPECT_EQ(first, "{\"file\":\"" + bad + "\",\"level\":2,\"problem\":\"cell 2 (1,1) is not next to cell 1 (0,0)\"}");
     EXPECT_EQ(second.rfind("{\"file\":\"" + junk + "\",\"problem\":\"not JSON", 0), 0u) << second;
-    EXPECT_EQ(third, "{\"summary\":true,\"files\":3,\"levels\":4,\"problems\":2}");
+    EXPECT_EQ(third, "{\"summary\":true,\"files\":3,\"levels\":4,\"notes\":0,\"problems\":2}");
 }
 
 TEST_F(Cli, MissingOrUnreadableInputsExitWithTwoAndSaySo) {
@@ -136,8 +136,12 @@ TEST_F(Cli, SolveStoppedByTheBudgetReportsAnUnfinishedCount) {
     EXPECT_EQ(run({"solve", f, "--limit", "1000", "--budget", "5"}), kExitProblem);
     EXPECT_NE(out_.str().find("\"solutions\":0,\"exact\":false,\"complete\":false"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("\"nodes\":5,"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("\"rated\":false}"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\"rated\":false,"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("\"all\":52,"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("\"solved\":0,\"unsolved\":0,\"unfinished\":1}"), std::string::npos) << out_.str();
+    // The exact count does not hang on the search's budget: only the rating is unfinished.
+    EXPECT_EQ(run({"solve", f, "--budget", "5"}), kExitOk);
+    EXPECT_NE(out_.str().find("\"solutions\":52,\"exact\":true,\"complete\":false"), std::string::npos) << out_.str();
 }
 
 TEST_F(Cli, SolvePrintsOneJsonLinePerLevel) {
@@ -146,12 +150,16 @@ TEST_F(Cli, SolvePrintsOneJsonLinePerLevel) {
     EXPECT_EQ(run({"solve", f}), kExitProblem);
     const std::string at = "{\"file\":\"" + f + "\",";
     EXPECT_EQ(out_.str(),
-              at + "\"level\":1,\"cells\":4,\"width\":2,\"height\":2,\"solutions\":2,\"exact\":false,"
+              at + "\"level\":1,\"cells\":4,\"width\":2,\"height\":2,\"solutions\":2,\"exact\":true,"
                    "\"complete\":true,\"hardness\":2,\"nodes\":6,\"class\":1,\"rating\":0,\"chance\":1,\"all\":2,"
-                   "\"decisions\":1,\"traps\":0,\"rated\":true}\n" +
+                   "\"decisions\":1,\"traps\":0,\"rated\":true,\"difficulty\":0,\"parts\":{\"forced\":2,\"end\":0,"
+                   "\"through\":0,\"reach\":0,\"cut\":0,\"parity\":0,\"choices\":1,\"guesses\":0,\"wrongMoves\":0,"
+                   "\"deepest\":0}}\n" +
                   at + "\"level\":2,\"cells\":3,\"width\":3,\"height\":1,\"solutions\":0,\"exact\":true,"
                        "\"complete\":true,\"hardness\":0,\"nodes\":0,\"class\":10,\"rating\":9999,\"chance\":0,"
-                       "\"all\":0,\"decisions\":0,\"traps\":0,\"rated\":true}\n"
+                       "\"all\":0,\"decisions\":0,\"traps\":0,\"rated\":true,\"difficulty\":9999,\"parts\":{"
+                       "\"forced\":0,\"end\":0,\"through\":0,\"reach\":0,\"cut\":0,\"parity\":0,\"choices\":0,"
+                       "\"guesses\":0,\"wrongMoves\":0,\"deepest\":0}}\n"
                        "{\"summary\":true,\"files\":1,\"levels\":2,\"solved\":1,\"unsolved\":1,\"unfinished\":0}\n");
     EXPECT_EQ(run({"solve", f, "--level", "1", "--limit", "10"}), kExitOk);
     EXPECT_NE(out_.str().find("\"solutions\":2,\"exact\":true,\"complete\":true,\"hardness\":2"), std::string::npos) << out_.str();
@@ -227,7 +235,7 @@ TEST_F(Cli, ReportTablesASetAndSetCommandsRefuseBadArguments) {
     EXPECT_NE(out_.str().find("{\"chapter\":1,\"first\":1,\"levels\":9,\"cells\":4,\"rating\":0,"), std::string::npos)
         << out_.str();
     EXPECT_NE(out_.str().find("{\"chapter\":2,\"first\":10,\"levels\":15,\"cells\":2,"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("{\"summary\":true,\"levels\":24,\"repeats\":20,\"fallingMedians\":1}"), std::string::npos)
+    EXPECT_NE(out_.str().find("{\"summary\":true,\"levels\":24,\"repeats\":20,\"fallingMedians\":1,"), std::string::npos)
         << out_.str();
 
     EXPECT_EQ(run({"report"}), kExitUsage);

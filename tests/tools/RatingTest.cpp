@@ -10,6 +10,8 @@
 
 #include "tools/levels/Board.h"
 #include "tools/levels/Cli.h"
+#include "tools/levels/LevelFile.h"
+#include "tools/levels/PathCounter.h"
 #include "tools/levels/Rating.h"
 #include "tools/levels/ScreenFit.h"
 #include "tools/levels/Solver.h"
@@ -95,8 +97,59 @@ TEST(Rating, EqualUnderAllEightSymmetries) {
             EXPECT_EQ(r.solutions, base.solutions) << "symmetry " << k;
             EXPECT_EQ(r.decisions, base.decisions) << "symmetry " << k;
             EXPECT_EQ(r.traps, base.traps) << "symmetry " << k;
+            EXPECT_EQ(r.difficulty, base.difficulty) << "symmetry " << k;
+            EXPECT_EQ(r.deduction.byRule, base.deduction.byRule) << "symmetry " << k;
+            EXPECT_EQ(r.deduction.guessMoves, base.deduction.guessMoves) << "symmetry " << k;
         }
     }
+}
+
+TEST(Difficulty, CorridorsAreFreeAndWrongTriesCost) {
+    // A corridor is all forced moves.
+    Level snake;
+    for (int x = 0; x < 7; ++x) snake.push_back({x, 0});
+    snake.push_back({6, 1});
+    for (int x = 6; x >= 0; --x) snake.push_back({x, 2});
+    const PlayerRating corridor = ratePlayer(snake);
+    EXPECT_EQ(corridor.deduction.forced, snake.size() - 1);
+    EXPECT_EQ(corridor.difficulty, 0);
+    // From the 3 x 3 centre every first move finishes: choices, not guesses.
+    const PlayerRating centre = ratePlayer(rectangle(3, 3, {1, 1}));
+    EXPECT_EQ(centre.deduction.guesses, 0u);
+    EXPECT_GE(centre.deduction.choices, 1u);
+    // Boards a careful player backtracks in: the strong player's wrong tries show, and the
+    // difficulty is the documented sum of its parts.
+    for (const auto& b : boards()) {
+        SCOPED_TRACE(b.name);
+        const PlayerRating r = ratePlayer(b.cells, kDefaultRatingBudget, RateDepth::Full);
+        EXPECT_EQ(r.difficulty, difficultyOf(r.deduction, r.rating));
+        if (r.solutions == 0) {
+            EXPECT_EQ(r.difficulty, kUnsolvableRating);
+            continue;
+        }
+        EXPECT_TRUE(r.deduction.solved);
+        uint64_t decided = r.deduction.forced + r.deduction.choices + r.deduction.guesses;
+        for (const uint64_t n : r.deduction.byRule) decided += n;
+        EXPECT_EQ(decided, b.cells.size() - 1);  // one decision per move of the stroke
+        EXPECT_EQ(r.deduction.guesses > 0, r.deduction.guessMoves > 0);
+    }
+    EXPECT_STREQ(deductionRuleName(0), "end");
+    EXPECT_STREQ(deductionRuleName(kDeductionRules - 1), "parity");
+}
+
+TEST(Rating, FullWalkAndQuickFiguresAgreeOnLargeBoards) {
+    // Over 58 cells a position no longer fits a 64-bit key with its head: the memo keys on both.
+    Level cells = holed(9, 7, {0, 0}, {{4, 3}, {6, 5}, {2, 5}});
+    Board b;
+    std::string reason;
+    ASSERT_TRUE(Board::build(cells, b, reason));
+    ASSERT_EQ(b.cellCount(), 60);
+    const PlayerStats quick = explorePlayer(b), full = explorePlayerFully(b);
+    EXPECT_EQ(quick.solutions, full.solutions);
+    EXPECT_EQ(toDecimal(*countStrokesFrom(b, 0)), std::to_string(full.solutions));
+    EXPECT_DOUBLE_EQ(quick.chance, full.chance);
+    EXPECT_EQ(quick.decisions, full.decisions);
+    EXPECT_EQ(quick.traps, full.traps);
 }
 
 TEST(Rating, CountsEveryStrokeExactly) {
@@ -151,12 +204,14 @@ TEST(ScreenFit, TableOfBoardsAndFrames) {
         size_t frame;  // index into checkedFrames()
         bool tooWide, tooTall;
     };
-    ASSERT_EQ(checkedFrames().size(), 4u);
+    ASSERT_EQ(checkedFrames().size(), 5u);
     const Case cases[] = {
         {3, 3, 0, false, false}, {7, 8, 0, false, false}, {7, 9, 0, false, true},  // the top row under the bar
         {2, 9, 0, false, true},  {5, 9, 3, false, true},  {5, 8, 3, false, false},
-        {7, 7, 1, true, false},  // 9:19.5 shows 616 of the 750 design pixels in width
-        {6, 6, 2, false, false}, {6, 6, 3, true, false},  {5, 5, 3, false, false},
+        {7, 7, 1, true, false},  // 1080x2340 shows 616 of the 750 design pixels in width
+        {6, 8, 1, false, false}, {6, 6, 2, false, false}, {6, 6, 3, true, false}, {5, 5, 3, false, false},
+        // The 3:4 tablet shows the design's width and 1000 of its height.
+        {7, 4, 4, false, false}, {3, 4, 4, false, true}, {7, 5, 4, false, true}, {8, 3, 4, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " on " + checkedFrames()[c.frame].name);
@@ -167,6 +222,41 @@ TEST(ScreenFit, TableOfBoardsAndFrames) {
     }
     EXPECT_TRUE(screenFitProblem(rectangle(7, 8, {0, 0})).empty());
     EXPECT_NE(screenFitProblem(rectangle(4, 9, {0, 0})).find("top bar"), std::string::npos);
+    // Every other frame cuts a 7 x 8 board, sides or bars; a 5 x 3 one fits them all.
+    const std::vector<std::string> found = frameFitFindings(rectangle(7, 8, {0, 0}));
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_NE(found[0].find("sides on the 1080x2340 frame"), std::string::npos) << found[0];
+    EXPECT_NE(found[3].find("bar or the bottom buttons on the 1536x2048"), std::string::npos) << found[3];
+    EXPECT_TRUE(frameFitFindings(rectangle(5, 3, {0, 0})).empty());
+}
+
+TEST(ValidateCli, NotesNearRepeatsUpToSymmetry) {
+    // A 5 x 3 snake with a bump on its last row: 16 cells, no symmetry of its own.
+    Level bumped;
+    for (int y = 0; y < 3; ++y)
+        for (int i = 0; i < 5; ++i) bumped.push_back({y % 2 ? 4 - i : i, y});
+    bumped.push_back({5, 2});
+    const Level reversed(bumped.rbegin(), bumped.rend());               // the same board, the other end
+    const Level plain = transformLevel(Level(bumped.begin(), bumped.end() - 1), 3);  // one cell less, turned
+    const Level line4 = {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, line5 = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    const fs::path dir = fs::temp_directory_path() / ("qv_near_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string f = (dir / "n.json").string();
+    ASSERT_TRUE(writeTextFile(f, writeLevelFile({bumped, reversed, plain, line4, line5})));
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli({"validate", "--no-fit-check", f}, out, err), kExitOk) << out.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("\"level\":2,\"note\":\"the board of " + f + " level 1 with another start\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"level\":3,\"note\":\"differs from " + f + " level 1 in at most two cells"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"notes\":2,\"problems\":0}"), std::string::npos) << text;  // the short lines are too small
+    std::ostringstream o2, e2;
+    EXPECT_EQ(runCli({"validate", "--no-fit-check", "--no-repeat-check", f}, o2, e2), kExitOk);
+    EXPECT_NE(o2.str().find("\"notes\":0,"), std::string::npos) << o2.str();
+    // The frames of phones and tablets are noted, not refused.
+    std::ostringstream o3, e3;
+    EXPECT_EQ(runCli({"validate", "--no-repeat-check", f}, o3, e3), kExitOk);
+    EXPECT_NE(o3.str().find("on the 1080x2520 frame\"}"), std::string::npos) << o3.str();
+    fs::remove_all(dir);
 }
 
 TEST(ValidateCli, FindsRepeatsTurnedOrMirroredAndBoardsThatDoNotFit) {

@@ -34,7 +34,7 @@ const LevelSet& shipped() {
 const std::vector<PlayerRating>& ratingsOfAll() {
     static const std::vector<PlayerRating> ratings = [] {
         std::vector<PlayerRating> out;
-        for (const auto& level : shipped().levels) out.push_back(ratePlayer(level));
+        for (const auto& level : shipped().levels) out.push_back(ratePlayer(level, kDefaultRatingBudget, RateDepth::Full));
         return out;
     }();
     return ratings;
@@ -105,8 +105,31 @@ TEST(ShippedLevels, PlayerRatingIsTheSameUnderAllEightSymmetries) {
             EXPECT_EQ(r.solutions, base.solutions) << "level " << i + 1 << " symmetry " << k;
             EXPECT_EQ(r.decisions, base.decisions) << "level " << i + 1 << " symmetry " << k;
             EXPECT_EQ(r.traps, base.traps) << "level " << i + 1 << " symmetry " << k;
+            EXPECT_EQ(r.difficulty, base.difficulty) << "level " << i + 1 << " symmetry " << k;
+            EXPECT_EQ(r.deduction.guessMoves, base.deduction.guessMoves) << "level " << i + 1 << " symmetry " << k;
         }
     }
+}
+
+// Inside a chapter the boards are of about one size; there the difficulty must order them by
+// how much a careful player backtracks, and better than the luck rating alone does.
+TEST(ShippedLevels, DifficultyOrdersAChaptersLevelsByBacktracking) {
+    const auto& ratings = ratingsOfAll();
+    std::vector<double> byDifficulty, byRating;
+    size_t at = 0;
+    for (const int count : chapterSizes(static_cast<int>(ratings.size()))) {
+        std::vector<double> d, g, b;
+        for (size_t i = at; i < at + static_cast<size_t>(count); ++i) {
+            d.push_back(ratings[i].difficulty);
+            g.push_back(ratings[i].rating);
+            b.push_back(ratings[i].backtrack);
+        }
+        byDifficulty.push_back(rankCorrelation(d, b));
+        byRating.push_back(rankCorrelation(g, b));
+        at += static_cast<size_t>(count);
+    }
+    EXPECT_GE(medianOf(byDifficulty), 0.6);
+    EXPECT_GT(medianOf(byDifficulty), medianOf(byRating) + 0.2);
 }
 
 TEST(ShippedLevels, ChapterMediansOfSizeAndRatingNeverFall) {

@@ -12,6 +12,7 @@
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/MatchTables.h"
+#include "tools/levels/PathCounter.h"
 #include "tools/levels/Rating.h"
 #include "tools/levels/ScreenFit.h"
 #include "tools/levels/SetCommand.h"
@@ -49,13 +50,22 @@ const char* kValidateHelp =
     "one orthogonal stroke with no repeated cell. Boards must fit the play screen (at most 7\n"
     "columns and 9 rows; the game refuses a larger board) and use column 0 and row 0;\n"
     "--no-screen-check drops only the column 0 / row 0 rule. A level that repeats an earlier one\n"
-    "of the files, turned or mirrored (same shape, same start cell), is a problem\n"
-    "(--no-repeat-check drops it), and so is a board that the play screen would lay out under its\n"
-    "top bar, over its bottom buttons or past its sides on the 750x1334 design frame or on a\n"
-    "taller frame up to 9:21 (--no-fit-check drops it). Prints one JSON line per problem,\n"
+    "of the files, turned or mirrored (same shape, same start cell), is a problem, and so is a\n"
+    "board that the play screen would lay out under its top bar, over its bottom buttons or past\n"
+    "its sides on the 750x1334 design frame. Near repeats are noted: the same shape as an\n"
+    "earlier level with another start, and, between boards of 12 cells or more, shapes that\n"
+    "differ in at most two cells, turned or mirrored (--no-repeat-check drops these and the\n"
+    "repeats). So are the frames of today's phones and tablets (1080x2340, 1080x2400, 1080x2520,\n"
+    "1536x2048) that would cut the board, sides included (--no-fit-check drops these and the\n"
+    "design frame's check). Prints one JSON line per problem and per note,\n"
     "  {\"file\":F,\"level\":K,\"problem\":\"...\"}   (no \"level\" for the file as a whole)\n"
-    "then {\"summary\":true,\"files\":N,\"levels\":L,\"problems\":P}.\n"
-    "Exit 0 when all is valid, 1 otherwise, 2 when a FILE is missing or unreadable.\n";
+    "  {\"file\":F,\"level\":K,\"note\":\"...\"}\n"
+    "then {\"summary\":true,\"files\":N,\"levels\":L,\"notes\":M,\"problems\":P}.\n"
+    "Exit 0 when all is valid (notes allowed), 1 otherwise, 2 when a FILE is missing or\n"
+    "unreadable.\n";
+
+// Boards smaller than this are too few to avoid lying near each other.
+constexpr int kNearRepeatCells = 12;
 
 // Moves tried per level before solve gives up on it: a few seconds of search.
 constexpr uint64_t kDefaultSolveBudget = 100000000;
@@ -64,22 +74,26 @@ const char* kSolveHelp =
     "usage: quorvel-levels solve FILE... [--level K] [--limit N] [--budget M]\n"
     "\n"
     "For each level of each file (or level K only) counts the one-stroke solutions from the\n"
-    "start cell, exactly, up to N (default 2), and prints one JSON line per level:\n"
+    "start cell, exactly (or up to N with --limit), and prints one JSON line per level:\n"
     "  file, level, cells, width, height, solutions, exact (false when the count stopped at N\n"
     "  or at the budget), complete, hardness, nodes, and the player's side: class, rating,\n"
-    "  chance, all (every solution, exact), decisions, traps, rated (false when the rating ran\n"
-    "  out of budget)\n"
+    "  chance, all (every solution, exact), decisions, traps, rated (false when the rating or\n"
+    "  the difficulty ran out of budget), difficulty and its parts\n"
     "or file, level, error for a level that is no board; then {\"summary\":true,\"files\":N,\n"
     "\"levels\":L,\"solved\":S,\"unsolved\":U,\"unfinished\":F}. A single cell has no solution:\n"
-    "the game checks for a win only after a step. hardness counts the guesses the solver makes\n"
-    "to settle whether a level has one solution or several, following forced moves for free;\n"
-    "rating is the luck a careful random player needs, in tenths of a bit (docs/ASSETS.md); it\n"
-    "is the same for a board turned or mirrored. class is the match hardness class (1..10) of\n"
-    "that rating.\n"
+    "the game checks for a win only after a step. The count is the search's where it settles\n"
+    "the level quickly, else a frontier count across the board's narrower side (boards up to\n"
+    "14 cells across). hardness counts the guesses the solver makes to settle whether a level\n"
+    "has one solution or several, following forced moves for free; rating is the luck a\n"
+    "careful random player needs, in tenths of a bit; difficulty is what a strong player's\n"
+    "reasoning costs, from parts: forced moves, the moves each rule decides (end, through,\n"
+    "reach, cut, parity), choices, guesses, wrongMoves and deepest (docs/ASSETS.md). Both are\n"
+    "the same for a board turned or mirrored. class is the match hardness class (1..10) of the\n"
+    "rating.\n"
     "  --budget M  stop a level's search after M moves tried (default 100000000, 0 for no\n"
-    "              budget). A level stopped so has \"complete\":false: its solutions and\n"
-    "              hardness are what was found so far (lower bounds). One with no solution\n"
-    "              found then counts as unfinished, not as unsolved.\n"
+    "              budget). A level stopped so has \"complete\":false: its hardness is what was\n"
+    "              found so far (a lower bound), and so are its solutions with --limit. One\n"
+    "              with no solution found then counts as unfinished, not as unsolved.\n"
     "Exit 0 when every level has a solution, 1 otherwise (unfinished levels included), 2 when a\n"
     "FILE is missing or unreadable.\n";
 
@@ -138,47 +152,85 @@ int cmdValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (files.empty()) return usage(err, "validate needs at least one FILE", kValidateHelp);
     if (const int status = checkInputs(files, err); status != kExitOk) return status;
-    size_t levels = 0, problems = 0;
+    size_t levels = 0, problems = 0, notes = 0;
     std::map<std::string, std::string> firstSeen;  // canonical board -> "FILE level K"
+    std::vector<LevelFileData> read;
+    std::vector<Level> all;                              // every level of every file, in order
+    std::vector<std::pair<size_t, int>> origin;          // file and level number of each
+    for (size_t i = 0; i < files.size(); ++i) {
+        read.push_back(readLevelFile(files[i], options));
+        for (size_t k = 0; k < read.back().levels.size(); ++k) {
+            all.push_back(read.back().levels[k]);
+            origin.push_back({i, static_cast<int>(k) + 1});
+        }
+    }
+    const std::vector<NearRepeat> near = repeatCheck ? findNearRepeats(all, kNearRepeatCells) : std::vector<NearRepeat>{};
+    size_t at = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& f = files[i];
-        LevelFileData data = readLevelFile(f, options);
+        LevelFileData& data = read[i];
         levels += data.levels.size();
-        for (size_t k = 0; k < data.levels.size(); ++k) {
+        std::vector<Problem> found;
+        for (size_t k = 0; k < data.levels.size(); ++k, ++at) {
             const Level& level = data.levels[k];
             if (level.empty()) continue;
             const int number = static_cast<int>(k) + 1;
             if (fitCheck) {
                 if (std::string why = screenFitProblem(level); !why.empty()) data.problems.push_back({number, why});
+                for (const auto& why : frameFitFindings(level))
+                    if (why.find(checkedFrames().front().name) == std::string::npos) found.push_back({number, why});
             }
             if (repeatCheck) {
                 const std::string where = f + " level " + std::to_string(number);
-                const auto [at, fresh] = firstSeen.emplace(canonicalKey(level), where);
-                if (!fresh) data.problems.push_back({number, "repeats " + at->second + " up to turning and mirroring"});
+                const auto [seen, fresh] = firstSeen.emplace(canonicalKey(level), where);
+                if (!fresh) data.problems.push_back({number, "repeats " + seen->second + " up to turning and mirroring"});
+                if (const NearRepeat& n = near[at]; n.other >= 0) {
+                    const auto [file, other] = origin[static_cast<size_t>(n.other)];
+                    const std::string there = files[file] + " level " + std::to_string(other);
+                    found.push_back({number, n.sameShape ? "the board of " + there + " with another start"
+                                                         : "differs from " + there +
+                                                               " in at most two cells, up to turning and mirroring"});
+                }
             }
         }
         problems += data.problems.size();
+        notes += found.size();
         for (const auto& p : data.problems) {
             std::string line = "{\"file\":" + jsonString(f);
             if (p.level > 0) line += ",\"level\":" + std::to_string(p.level);
             emit(out, line + ",\"problem\":" + jsonString(p.reason) + "}");
         }
+        for (const auto& p : found)
+            emit(out, "{\"file\":" + jsonString(f) + ",\"level\":" + std::to_string(p.level) + ",\"note\":" +
+                          jsonString(p.reason) + "}");
         showProgress(err, progress && files.size() > 1, "validating", i + 1, files.size());
     }
     emit(out, "{\"summary\":true,\"files\":" + std::to_string(files.size()) + ",\"levels\":" +
-                  std::to_string(levels) + ",\"problems\":" + std::to_string(problems) + "}");
+                  std::to_string(levels) + ",\"notes\":" + std::to_string(notes) + ",\"problems\":" +
+                  std::to_string(problems) + "}");
     return problems == 0 ? kExitOk : kExitProblem;
 }
 
+// The strong player's reasoning, as JSON members after a comma.
+std::string difficultyFields(const PlayerRating& r) {
+    const DeductionStats& d = r.deduction;
+    std::string parts = "{\"forced\":" + std::to_string(d.forced);
+    for (int k = 0; k < kDeductionRules; ++k)
+        parts += std::string(",\"") + deductionRuleName(k) + "\":" + std::to_string(d.byRule[static_cast<size_t>(k)]);
+    parts += ",\"choices\":" + std::to_string(d.choices) + ",\"guesses\":" + std::to_string(d.guesses) +
+             ",\"wrongMoves\":" + std::to_string(d.guessMoves) + ",\"deepest\":" + std::to_string(d.deepest) + "}";
+    return ",\"difficulty\":" + std::to_string(r.difficulty) + ",\"parts\":" + parts;
+}
+
 // The player's side of a level, as JSON members after a comma.
-std::string playerFields(const Level& level, uint64_t budget) {
-    const PlayerRating r = ratePlayer(level, budget);
+std::string playerFields(const PlayerRating& r) {
     char chance[32];
     std::snprintf(chance, sizeof chance, "%.6g", r.chance);
     return ",\"class\":" + std::to_string(ratingClass(r.rating)) + ",\"rating\":" + std::to_string(r.rating) +
            ",\"chance\":" + chance +
            ",\"all\":" + std::to_string(r.solutions) + ",\"decisions\":" + std::to_string(r.decisions) +
-           ",\"traps\":" + std::to_string(r.traps) + ",\"rated\":" + (r.complete ? "true" : "false");
+           ",\"traps\":" + std::to_string(r.traps) + ",\"rated\":" + (r.complete && !r.deduction.capped ? "true" : "false") +
+           difficultyFields(r);
 }
 
 int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
@@ -189,7 +241,7 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::vector<std::string> files;
     std::string v;
     int only = 0;
-    uint64_t limit = 2;
+    uint64_t limit = 0;  // none: the exact count
     uint64_t budget = kDefaultSolveBudget;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -244,19 +296,26 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 emit(out, at + ",\"error\":" + jsonString(reason) + "}");
                 ++unsolved;
             } else {
-                const SolveStats count = countSolutions(board, limit, budget);
-                const SolveStats rating = limit == 2 ? count : rateHardness(board, budget);
-                const uint64_t hardness = rating.hardness;
-                const bool complete = !count.capped && !rating.capped;
+                // The rating counts every solution on the way (exactly, by the search or the
+                // frontier counter); --limit asks for the search's count up to N instead.
+                const SolvedLevel work = solveLevel(data.levels[i], board, budget);
+                const PlayerRating& player = work.player;
+                const SolveStats& rating = work.hardness;
+                const SolveStats count = limit > 0 && limit != 2 ? countSolutions(board, limit, budget) : rating;
+                const bool counted = limit == 0 ? player.countKnown : !count.capped;
+                const bool exact = limit == 0 ? player.countKnown : count.exact;
+                const std::string solutions = limit == 0 ? toDecimal(player.count) : std::to_string(count.solutions);
+                const bool any = limit == 0 ? player.count > 0 : count.solutions > 0;
+                const bool complete = counted && !rating.capped;
                 emit(out, at + ",\"cells\":" + std::to_string(board.cellCount()) +
                               ",\"width\":" + std::to_string(board.width()) +
                               ",\"height\":" + std::to_string(board.height()) +
-                              ",\"solutions\":" + std::to_string(count.solutions) +
-                              ",\"exact\":" + (count.exact ? "true" : "false") +
+                              ",\"solutions\":" + solutions +
+                              ",\"exact\":" + (exact ? "true" : "false") +
                               ",\"complete\":" + (complete ? "true" : "false") +
-                              ",\"hardness\":" + std::to_string(hardness) +
-                              ",\"nodes\":" + std::to_string(count.nodes) + playerFields(data.levels[i], budget) + "}");
-                ++(count.solutions > 0 ? solved : count.capped ? unfinished : unsolved);
+                              ",\"hardness\":" + std::to_string(rating.hardness) +
+                              ",\"nodes\":" + std::to_string(count.nodes) + playerFields(player) + "}");
+                ++(any ? solved : !counted ? unfinished : unsolved);
             }
             showProgress(err, progress, "solving", ++done, total);
         }

@@ -8,7 +8,18 @@
 
 namespace qv::levels {
 
-PlayerRating ratePlayer(const Level& cells, uint64_t nodeBudget) {
+int difficultyOf(const DeductionStats& d, int rating) {
+    // A walk the budget stopped still gives a lower bound; one that found no stroke, none.
+    if ((!d.solved && !d.capped) || rating == kUnsolvableRating) return kUnsolvableRating;
+    static constexpr double kRuleWeight[kDeductionRules] = {1.0, 2.0, 4.0, 4.0, 4.0};
+    double points = 0.5 * rating + static_cast<double>(d.guesses) + static_cast<double>(d.guessMoves) +
+                    static_cast<double>(d.deepest);
+    for (int r = 0; r < kDeductionRules; ++r)
+        points += kRuleWeight[r] * static_cast<double>(d.byRule[static_cast<size_t>(r)]);
+    return static_cast<int>(std::lround(points));
+}
+
+PlayerRating ratePlayer(const Level& cells, uint64_t nodeBudget, RateDepth depth) {
     PlayerRating out;
     Board board;
     std::string reason;
@@ -18,14 +29,29 @@ PlayerRating ratePlayer(const Level& cells, uint64_t nodeBudget) {
         out.rating = kUnsolvableRating;
         return out;
     }
-    const PlayerStats s = explorePlayer(board, nodeBudget);
+    const PlayerStats s = depth == RateDepth::Full ? explorePlayerFully(board, nodeBudget) : explorePlayer(board, nodeBudget);
     out.chance = s.chance;
     out.solutions = s.solutions;
     out.decisions = s.decisions;
     out.traps = s.traps;
+    out.backtrack = s.backtrack;
     out.complete = !s.capped;
     out.rating = s.chance > 0.0 ? static_cast<int>(std::lround(10.0 * std::log2(1.0 / s.chance))) : kUnsolvableRating;
+    out.count = s.solutions;
+    if (s.capped) {
+        // Past the search's budget the count still comes exact from the frontier counter.
+        const ExactCount exact = countStrokes(board, nodeBudget);
+        out.count = exact.solutions;
+        out.countKnown = exact.known;
+        out.solutions = exact.solutions > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(exact.solutions);
+    }
+    out.deduction = deduceBoard(board, nodeBudget);
+    out.difficulty = difficultyOf(out.deduction, out.rating);
     return out;
+}
+
+SolvedLevel solveLevel(const Level& cells, const Board& board, uint64_t nodeBudget) {
+    return {ratePlayer(cells, nodeBudget), rateHardness(board, nodeBudget)};
 }
 
 }  // namespace qv::levels

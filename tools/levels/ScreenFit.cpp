@@ -10,9 +10,10 @@ namespace qv::levels {
 const std::vector<Frame>& checkedFrames() {
     static const std::vector<Frame> frames = {
         {"750x1334", 750.f, 1334.f},
-        {"1125x2436", 1125.f, 2436.f},  // 9:19.5
+        {"1080x2340", 1080.f, 2340.f},  // 9:19.5
         {"1080x2400", 1080.f, 2400.f},  // 9:20
         {"1080x2520", 1080.f, 2520.f},  // 9:21
+        {"1536x2048", 1536.f, 2048.f},  // 3:4 tablet: the design's width, 1000 of its height
     };
     return frames;
 }
@@ -39,22 +40,33 @@ FitResult fitOnFrame(int maxX, int maxY, const Frame& frame) {
     return r;
 }
 
+namespace {
+
+std::string misfit(int maxX, int maxY, const FitResult& r, const Frame& f) {
+    std::string why = std::string("board of ") + std::to_string(maxX + 1) + " x " + std::to_string(maxY + 1);
+    if (r.tooTall) why += " reaches under the top bar or the bottom buttons";
+    if (r.tooTall && r.tooWide) why += " and";
+    if (r.tooWide) why += " is cut by the screen's sides";
+    return why + " on the " + f.name + " frame";
+}
+
+}  // namespace
+
 std::string screenFitProblem(const Level& cells) {
     if (cells.empty()) return {};
     const int maxX = levelWidth(cells) - 1, maxY = levelHeight(cells) - 1;
-    bool design = true;
-    for (const auto& f : checkedFrames()) {
-        FitResult r = fitOnFrame(maxX, maxY, f);
-        // On a frame narrower than the design the scale floor already cuts 6 and 7 columns:
-        // that is the layout's limit, not the board's, so only the design frame checks sides.
-        if (!design) r.tooWide = false;
-        design = false;
-        if (!r.tooTall && !r.tooWide) continue;
-        return std::string("board of ") + std::to_string(maxX + 1) + " x " + std::to_string(maxY + 1) +
-               (r.tooTall ? " reaches under the top bar or the bottom buttons" : " is cut by the screen's sides") +
-               " on the " + f.name + " frame";
-    }
-    return {};
+    const Frame& design = checkedFrames().front();
+    const FitResult r = fitOnFrame(maxX, maxY, design);
+    return r.fits ? std::string() : misfit(maxX, maxY, r, design);
+}
+
+std::vector<std::string> frameFitFindings(const Level& cells) {
+    std::vector<std::string> out;
+    if (cells.empty()) return out;
+    const int maxX = levelWidth(cells) - 1, maxY = levelHeight(cells) - 1;
+    for (const auto& f : checkedFrames())
+        if (const FitResult r = fitOnFrame(maxX, maxY, f); !r.fits) out.push_back(misfit(maxX, maxY, r, f));
+    return out;
 }
 
 }  // namespace qv::levels

@@ -17,7 +17,8 @@ struct Frame {
     float height;
 };
 
-// The design frame and taller phone frames up to 9:21.
+// The design frame and the frames of today's phones and tablets: 750x1334, 1080x2340,
+// 1080x2400, 1080x2520 and 1536x2048 (the first is the design frame).
 const std::vector<Frame>& checkedFrames();
 
 // Design pixels kept free at the bottom of the visible rectangle for the button row, and at
@@ -33,10 +34,15 @@ struct FitResult {
 
 FitResult fitOnFrame(int maxX, int maxY, const Frame& frame);
 
-// Empty when the level fits, else why not, naming the first failing frame: between the bar and
-// the buttons on every checked frame, inside the sides on the design frame. (Taller frames
-// show less width, and the cell scale stops at its floor, so 6 and 7 columns run past their
-// sides whatever the level.)
+// Empty when the level fits the design frame, else why not. The level tools make and accept
+// boards by this rule.
 std::string screenFitProblem(const Level& cells);
+
+// Every checked frame the level does not fit, sides included, one sentence each. The layout
+// rule keeps the cell scale above its floor, so 7 columns run past the sides of the 1080x2340
+// and 1080x2400 frames and 6 past those of 1080x2520, and the 3:4 tablet frame shows only 1000
+// design pixels in height, so a board of 5 rows or more reaches its bars; these are reported,
+// not refused.
+std::vector<std::string> frameFitFindings(const Level& cells);
 
 }  // namespace qv::levels

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -37,9 +38,13 @@ const char* const kReportHelp =
     "Rates every level of DIR/Level1.json .. Level6.json and prints one JSON line per chapter:\n"
     "  chapter, first (its first global level), levels, and the medians of cells, rating,\n"
     "  solutions, decisions and traps, then oneSolution (levels with exactly one) and\n"
-    "  mostSolutions\n"
-    "then {\"summary\":true,\"levels\":N,\"repeats\":R,\"fallingMedians\":F}, where F counts the\n"
-    "chapters whose median cells or rating lies below the chapter before.\n"
+    "  mostSolutions (solutions counted exactly), and the medians of difficulty, guesses,\n"
+    "  wrongMoves and backtrack (the cells a careful player who backs up when stuck takes back)\n"
+    "then, for a set of 900 levels, one line per theme of the built-in plan with the medians of\n"
+    "the difficulty's parts, and {\"summary\":true,\"levels\":N,\"repeats\":R,\"fallingMedians\":F,\n"
+    "\"difficultyRank\":D,\"ratingRank\":G}, where F counts the chapters whose median cells or\n"
+    "rating lies below the chapter before, and D and G are the median over chapters of the rank\n"
+    "correlation of the difficulty and of the rating with the backtracking.\n"
     "Exit 0, 1 when the files have problems, 2 on a usage error.\n";
 
 namespace {
@@ -174,7 +179,7 @@ int cmdReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::mutex progressLock;
     auto worker = [&] {
         for (size_t k = next++; k < n; k = next++) {
-            ratings[k] = ratePlayer(set.levels[k]);
+            ratings[k] = ratePlayer(set.levels[k], kDefaultRatingBudget, RateDepth::Full);
             const std::lock_guard<std::mutex> lock(progressLock);
             showProgress(err, progress, "rating levels", ++done, n);
         }
@@ -191,8 +196,33 @@ int cmdReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!seen.insert(canonicalKey(l)).second) ++repeats;
     }
     const int falling = printTable(out, sizes, ratings);
+    if (n == static_cast<size_t>(kSetLevels)) {
+        std::vector<std::string> themeOf;
+        for (const auto& chapter : setPlan())
+            for (int k = 0; k < chapter.levels; ++k)
+                themeOf.push_back(chapter.chapter == 1 ? "hand-made" : themeName(chapter.theme));
+        for (const auto& row : themeTable(sizes, ratings, themeOf)) out << themeRowJson(row) << "\n";
+    }
+    // How well each measure orders the levels of a chapter (boards of about one size) by how
+    // much a careful player backtracks in them.
+    std::vector<double> byDifficulty, byRating;
+    size_t at = 0;
+    for (const int count : chapterSizes(static_cast<int>(n))) {
+        std::vector<double> d, g, b;
+        for (size_t i = at; i < at + static_cast<size_t>(count); ++i) {
+            d.push_back(ratings[i].difficulty);
+            g.push_back(ratings[i].rating);
+            b.push_back(ratings[i].backtrack);
+        }
+        byDifficulty.push_back(rankCorrelation(d, b));
+        byRating.push_back(rankCorrelation(g, b));
+        at += static_cast<size_t>(count);
+    }
+    char ranks[96];
+    std::snprintf(ranks, sizeof ranks, ",\"difficultyRank\":%.2f,\"ratingRank\":%.2f", medianOf(byDifficulty),
+                  medianOf(byRating));
     out << "{\"summary\":true,\"levels\":" << n << ",\"repeats\":" << repeats << ",\"fallingMedians\":" << falling
-        << "}\n";
+        << ranks << "}\n";
     return kExitOk;
 }
 

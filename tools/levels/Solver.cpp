@@ -56,6 +56,7 @@ public:
         const Outcome all = outcome(0);
         out.chance = all.chance;
         out.solutions = all.solutions;
+        out.backtrack = all.extra;
         out.capped = stats_.capped;
         out.nodes = stats_.nodes;
         if (out.capped || all.solutions == 0) return out;
@@ -87,10 +88,253 @@ public:
         return out;
     }
 
+
+    // The careful player's figures from every solution, without walking the positions from
+    // which nothing finishes: a careful move is worth something only along a solution, so the
+    // chance and the decisions and traps along the first solution need the careful moves of
+    // the positions on solutions alone. Falls back on explore() when the board has more
+    // solutions than are kept (65536) or the count ran out of budget.
+    PlayerStats fastExplore() {
+        PlayerStats out;
+        if (b_.cellCount() == 0) return out;
+        record_ = true;
+        limit_ = kRecordCap + 1;  // more than are kept: the full walk counts them itself
+        run();
+        const uint64_t spent = stats_.nodes;
+        // The walk then gets the whole budget, as if the count had not run.
+        if (stats_.capped || stats_.solutions > kRecordCap) return freshExplore(spent);
+        out.solutions = stats_.solutions;
+        if (out.solutions == 0) {
+            out.nodes = spent;
+            return out;
+        }
+        std::sort(strokes_.begin(), strokes_.end());
+        // run() left the start taken; positions are walked from there.
+        out.chance = treeChance(0, 0, strokes_.size(), 0);
+        int head = 0;
+        size_t lo = 0, hi = strokes_.size();
+        std::vector<std::pair<int, Saved>> walked;
+        for (size_t depth = 0; remaining_ > 0; ++depth) {
+            int moves[4];
+            const int count = carefulMoves(head, moves);
+            if (count > 1) ++out.decisions;
+            int pick = -1;
+            size_t nextLo = lo, nextHi = hi;
+            for (int k = 0; k < count; ++k) {
+                const auto [a, z] = range(lo, hi, depth, slotOf(head, moves[k]));
+                if (a == z) {
+                    ++out.traps;
+                } else if (pick < 0) {
+                    pick = moves[k];
+                    nextLo = a;
+                    nextHi = z;
+                }
+            }
+            lo = nextLo;
+            hi = nextHi;
+            if (pick < 0) break;  // only when the budget ran out
+            Saved saved{};
+            apply(head, pick, saved);
+            walked.push_back({pick, saved});
+            head = pick;
+        }
+        for (auto it = walked.rbegin(); it != walked.rend(); ++it) back(it->first, it->second);
+        out.capped = stats_.capped;
+        out.nodes = stats_.nodes;
+        return out;
+    }
+
+    // The deduction walk: see DeductionStats.
+    DeductionStats deduce() {
+        DeductionStats out;
+        if (b_.cellCount() == 0) return out;
+        take(0);
+        if (!parityOk_ || !startViable()) return out;
+        int head = 0;
+        std::vector<std::pair<int, Saved>> walked;
+        while (remaining_ > 0) {
+            int moves[4], code[4];
+            int count = 0;
+            for (int j : b_.neighbours(head))
+                if (isFree(j)) moves[count++] = j;
+            int pick = -1;
+            if (count == 1) {
+                ++out.forced;
+                pick = moves[0];
+            } else {
+                int open = 0, hardest = 0;
+                for (int k = 0; k < count; ++k) {
+                    code[k] = refute(head, moves[k]);
+                    if (code[k] == 0) ++open;
+                    else hardest = std::max(hardest, code[k]);
+                }
+                if (open == 1) {
+                    ++out.byRule[static_cast<size_t>(hardest - 1)];
+                    for (int k = 0; k < count; ++k)
+                        if (code[k] == 0) pick = moves[k];
+                } else {
+                    // No rule decides: the player tries the moves in turn and follows each by
+                    // the same rules until it finishes or every line from it is refuted.
+                    bool wrong = false;
+                    for (int k = 0; k < count && pick < 0; ++k) {
+                        if (code[k] != 0) continue;
+                        Probe p;
+                        Saved saved{};
+                        apply(head, moves[k], saved);
+                        probe(moves[k], 1, p);
+                        back(moves[k], saved);
+                        if (stats_.capped) break;
+                        if (p.alive) {
+                            pick = moves[k];
+                        } else {
+                            wrong = true;
+                            out.guessMoves += p.moves;
+                            out.deepest = std::max(out.deepest, p.depth);
+                        }
+                    }
+                    if (wrong) ++out.guesses;
+                    else ++out.choices;
+                }
+            }
+            if (pick < 0) break;  // the budget ran out
+            Saved saved{};
+            apply(head, pick, saved);
+            walked.push_back({pick, saved});
+            head = pick;
+        }
+        out.solved = remaining_ == 0;
+        for (auto it = walked.rbegin(); it != walked.rend(); ++it) back(it->first, it->second);
+        out.capped = stats_.capped;
+        out.nodes = stats_.nodes;
+        return out;
+    }
+
 private:
+    static constexpr size_t kRecordCap = 1 << 16;
+
+    // Which of the head's neighbours `cell` is: strokes are kept as these, in neighbour order.
+    uint8_t slotOf(int head, int cell) const {
+        const auto& nb = b_.neighbours(head);
+        uint8_t k = 0;
+        while (nb[k] != cell) ++k;
+        return k;
+    }
+
+    PlayerStats freshExplore(uint64_t spent) {
+        PrunedSearch again(b_, 1, budget_);
+        PlayerStats s = again.explore();
+        s.nodes += spent;
+        return s;
+    }
+
+    // The strokes in [lo, hi) agree on their first `depth` moves; those whose next move is m.
+    std::pair<size_t, size_t> range(size_t lo, size_t hi, size_t depth, uint8_t m) const {
+        const auto less = [depth](const std::vector<uint8_t>& a, uint8_t v) { return a[depth] < v; };
+        const auto more = [depth](uint8_t v, const std::vector<uint8_t>& a) { return v < a[depth]; };
+        const auto a = std::lower_bound(strokes_.begin() + static_cast<std::ptrdiff_t>(lo),
+                                        strokes_.begin() + static_cast<std::ptrdiff_t>(hi), m, less);
+        const auto z = std::upper_bound(a, strokes_.begin() + static_cast<std::ptrdiff_t>(hi), m, more);
+        return {static_cast<size_t>(a - strokes_.begin()), static_cast<size_t>(z - strokes_.begin())};
+    }
+
+    double treeChance(int head, size_t lo, size_t hi, size_t depth) {
+        if (remaining_ == 0) return 1.0;
+        int moves[4];
+        const int count = carefulMoves(head, moves);
+        double sum = 0.0;
+        Saved saved{};
+        for (int k = 0; k < count; ++k) {
+            const auto [a, z] = range(lo, hi, depth, slotOf(head, moves[k]));
+            if (a == z) continue;
+            apply(head, moves[k], saved);
+            sum += treeChance(moves[k], a, z, depth + 1);
+            back(moves[k], saved);
+        }
+        return count > 0 ? sum / count : 0.0;
+    }
+
+    struct Probe {
+        bool alive = false;
+        uint64_t moves = 0;
+        uint64_t depth = 0;
+    };
+
+    // Follows the move just made by the rules alone, every line that no rule refutes, until a
+    // stroke finishes or all are refuted.
+    void probe(int head, uint64_t depth, Probe& p) {
+        ++p.moves;
+        p.depth = std::max(p.depth, depth);
+        if (remaining_ == 0) {
+            p.alive = true;
+            return;
+        }
+        Saved saved{};
+        for (int j : b_.neighbours(head)) {
+            if (!isFree(j)) continue;
+            if (++stats_.nodes > budget_) {
+                --stats_.nodes;
+                stats_.capped = true;
+                return;
+            }
+            if (refute(head, j) != 0) continue;
+            apply(head, j, saved);
+            probe(j, depth + 1, p);
+            back(j, saved);
+            if (p.alive || stats_.capped) return;
+        }
+    }
+
+    // The cheapest rule that refutes moving from `head` onto `next` (1-based, in the order of
+    // DeductionRule), 0 when none does.
+    int refute(int head, int next) {
+        Saved saved{};
+        apply(head, next, saved);
+        const int code = refuteAfter(head, next);
+        back(next, saved);
+        return code;
+    }
+
+    int refuteAfter(int head, int next) {
+        if (remaining_ == 0) return 0;
+        constexpr int kEnd = 1, kThrough = 2, kReach = 3, kCut = 4, kParity = 5;
+        // A cell with one way in is the end, and there is one end: no cell may be left without
+        // a way in, nor two with one, nor one only the head reaches while others remain.
+        if (ends_ > 1) return kEnd;
+        for (int c : b_.neighbours(head))
+            if (c != next && isFree(c) && deg(c) == 0) return kEnd;
+        int ways = 0, through = 0;
+        for (int c : b_.neighbours(next)) {
+            if (!isFree(c)) continue;
+            ++ways;
+            if (deg(c) == 0 && remaining_ > 1) return kEnd;
+            if (deg(c) == 1) ++through;
+        }
+        if (ways == 0) return kEnd;
+        // A cell with two ways in is passed through: one beside the head that has a single
+        // other way must be entered next, or it becomes an end. The head enters one of them.
+        if (through >= 3 || (through == 2 && ends_ == 1)) return kThrough;
+        if (mayCut(head, next) && !flood(next)) {
+            // The end is known and walled off from the head, or some other part is.
+            for (int c = 0; c < b_.cellCount(); ++c)
+                if (isFree(c) && seen_[static_cast<size_t>(c)] != epoch_ && deg(c) == 1) return kReach;
+            return kCut;
+        }
+        // The stroke alternates colours, so its last cell's colour is fixed.
+        if (wrongEnds_ > 0) return kParity;
+        return 0;
+    }
+
+    bool record_ = false;
+    std::vector<uint8_t> path_;
+    std::vector<std::vector<uint8_t>> strokes_;
+
     struct Outcome {
         double chance = 0.0;
         uint64_t solutions = 0;
+        // Careful moves in the whole subtree, and the cells a careful player who backs up when
+        // stuck (trying the careful moves in a random order) draws and takes back on average.
+        double size = 0.0;
+        double extra = 0.0;
     };
 
     int carefulMoves(int head, int (&moves)[4]) {
@@ -111,7 +355,7 @@ private:
 
     Outcome outcome(int head) {
         if (remaining_ == 0) return {1.0, 1};
-        const uint64_t key = taken_ * 64u + static_cast<uint64_t>(head);
+        const PositionKey key{taken_, head};
         if (memoOk_) {
             const auto hit = memo_.find(key);
             if (hit != memo_.end()) return hit->second;
@@ -120,14 +364,26 @@ private:
         const int count = carefulMoves(head, moves);
         Outcome out;
         Saved saved{};
+        double deadSize = 0.0, aliveExtra = 0.0;
+        int alive = 0;
         for (int k = 0; k < count && !stats_.capped; ++k) {
             apply(head, moves[k], saved);
             const Outcome o = outcome(moves[k]);
             back(moves[k], saved);
             out.chance += o.chance;
             out.solutions += o.solutions;
+            out.size += 1.0 + o.size;
+            if (o.solutions > 0) {
+                ++alive;
+                aliveExtra += o.extra;
+            } else {
+                deadSize += 1.0 + o.size;
+            }
         }
         if (count > 0) out.chance /= count;
+        // Each dead move comes before the first live one with chance 1 / (alive + 1); the live
+        // one tried first is any of them alike.
+        if (alive > 0) out.extra = deadSize / (alive + 1) + aliveExtra / alive;
         if (memoOk_ && !stats_.capped && memo_.size() < kMemoLimit) memo_.emplace(key, out);
         return out;
     }
@@ -269,6 +525,7 @@ private:
     void search(int head) {
         if (remaining_ == 0) {
             ++stats_.solutions;
+            if (record_ && strokes_.size() < kRecordCap) strokes_.push_back(path_);
             return;
         }
         int moves[4];
@@ -291,7 +548,9 @@ private:
         for (int k = 0; k < count; ++k) {
             if (count > 1) ++stats_.hardness;
             apply(head, moves[k], saved);
+            path_.push_back(slotOf(head, moves[k]));
             search(moves[k]);
+            path_.pop_back();
             back(moves[k], saved);
             if (stats_.solutions >= limit_ || stats_.capped) return;
         }
@@ -313,7 +572,18 @@ private:
     SolveStats stats_;
     uint64_t taken_ = 0;
     bool memoOk_ = false;
-    std::unordered_map<uint64_t, Outcome> memo_;
+    // The cells taken and the head: the whole position, since the free cells are the rest.
+    struct PositionKey {
+        uint64_t taken;
+        int head;
+        bool operator==(const PositionKey& o) const { return taken == o.taken && head == o.head; }
+    };
+    struct PositionHash {
+        size_t operator()(const PositionKey& k) const {
+            return static_cast<size_t>((k.taken ^ static_cast<uint64_t>(k.head) * 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull >> 7);
+        }
+    };
+    std::unordered_map<PositionKey, Outcome, PositionHash> memo_;
 };
 
 class PlainSearch {
@@ -381,7 +651,22 @@ SolveStats rateHardness(const Board& board, uint64_t nodeBudget) { return countS
 
 PlayerStats explorePlayer(const Board& board, uint64_t nodeBudget) {
     if (board.cellCount() < 2) return {};
+    return PrunedSearch(board, UINT64_MAX, nodeBudget).fastExplore();
+}
+
+PlayerStats explorePlayerFully(const Board& board, uint64_t nodeBudget) {
+    if (board.cellCount() < 2) return {};
     return PrunedSearch(board, 1, nodeBudget).explore();
+}
+
+DeductionStats deduceBoard(const Board& board, uint64_t nodeBudget) {
+    if (board.cellCount() < 2) return {};
+    return PrunedSearch(board, 1, nodeBudget).deduce();
+}
+
+const char* deductionRuleName(int rule) {
+    static const char* const names[kDeductionRules] = {"end", "through", "reach", "cut", "parity"};
+    return rule >= 0 && rule < kDeductionRules ? names[rule] : "";
 }
 
 SolveStats countSolutionsPlain(const Board& board, uint64_t limit, uint64_t nodeCap) {

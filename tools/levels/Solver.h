@@ -8,6 +8,7 @@
 // the whole board before the first move.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "tools/levels/Board.h"
@@ -47,11 +48,47 @@ struct PlayerStats {
     uint64_t traps = 0;      // careful moves along that solution from which no stroke finishes
     bool capped = false;     // the budget ran out: nothing here is final
     uint64_t nodes = 0;
+    // Cells a careful player who backs up when stuck draws and takes back, on average over
+    // the orders he may try the careful moves in; only from explorePlayerFully().
+    double backtrack = 0.0;
 };
 
-// Walks every position a careful player can reach. Depends on the cell numbering only through
-// which solution "the first" is; see Rating.h for the orientation-free form.
+// The careful player's figures. They depend on the cell numbering only through which solution
+// "the first" is; see Rating.h for the orientation-free form. explorePlayer() takes them from
+// the board's solutions where there are at most 65536 and walks the positions only beyond; explorePlayerFully() walks every position a careful player can reach, which also
+// gives the backtracking.
 PlayerStats explorePlayer(const Board& board, uint64_t nodeBudget = kNoNodeBudget);
+PlayerStats explorePlayerFully(const Board& board, uint64_t nodeBudget = kNoNodeBudget);
+
+// How a strong player settles the board: he draws from the start and decides each move by
+// rules, the cheapest first, each ruling a move out when the position after it breaks the rule:
+//   end      a cell with one way in must be the last: none may be left with none, two may not
+//            have one, and one that only the head reaches must be the last cell
+//   through  a cell with two ways in is passed through: two beside the head that each have one
+//            other way, with an end already known, or three, cannot all be
+//   reach    the end must stay reachable from the head
+//   cut      no part of the free cells may be cut off from the head
+//   parity   the last cell's colour is fixed by the colouring: an end of the other colour
+// A move with one way on is forced and costs nothing. When the rules leave more than one
+// move, the player guesses: he tries them in turn, following each by the rules alone until it
+// finishes or every line from it is refuted; the moves spent on refuted tries and the longest
+// refuted line are the guess's cost.
+constexpr int kDeductionRules = 5;
+const char* deductionRuleName(int rule);  // "end" .. "parity"
+
+struct DeductionStats {
+    uint64_t forced = 0;
+    std::array<uint64_t, kDeductionRules> byRule{};  // moves decided, by the costliest rule needed
+    uint64_t choices = 0;     // several moves left, all of which finish: no cost
+    uint64_t guesses = 0;     // several moves left, some of them wrong
+    uint64_t guessMoves = 0;  // moves drawn on the wrong tries
+    uint64_t deepest = 0;     // the longest wrong try, in moves
+    bool solved = false;      // the walk reached a full stroke
+    bool capped = false;      // the budget ran out
+    uint64_t nodes = 0;
+};
+
+DeductionStats deduceBoard(const Board& board, uint64_t nodeBudget = kNoNodeBudget);
 
 // A plain depth-first search with no pruning, for comparison; stops after `nodeCap` moves.
 SolveStats countSolutionsPlain(const Board& board, uint64_t limit, uint64_t nodeCap);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/levels/LevelFile.h"
 
@@ -22,5 +23,18 @@ Level canonicalLevel(const Level& cells);
 
 // A text key of the canonical form: equal keys, same board up to symmetry.
 std::string canonicalKey(const Level& cells);
+
+// A key of the cells alone, start ignored: equal keys, same shape up to symmetry.
+std::string shapeKey(const Level& cells);
+
+// Boards whose shapes lie close: for each level (in order), the earliest one before it with the
+// same shape and another start, or, when both have at least `minCells` cells, one whose cells
+// differ from its own in at most two (one moved, one or two more or fewer), up to symmetry.
+// -1 where there is none. `sameShape` tells the two findings apart.
+struct NearRepeat {
+    int other = -1;
+    bool sameShape = false;
+};
+std::vector<NearRepeat> findNearRepeats(const std::vector<Level>& levels, int minCells);
 
 }  // namespace qv::levels
