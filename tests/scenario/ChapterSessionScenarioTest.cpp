@@ -24,9 +24,9 @@ struct Level {
 
 constexpr int kChapterSize[] = {0, 9, 15, 15};
 
-// The ways through the chapters. The first results are fixed by the session itself: the box
-// opens on the 4th win (a skin) and the 10th, 20th and 30th (coins or hints), and the match
-// mode opens with the 5th, whose result shows the introduction over everything.
+// The ways through the chapters. Some results are fixed by the session itself: the box opens
+// on the 4th win (a skin) and the 10th, 20th and 30th (coins or hints); the 5th opens one too
+// (hints) and the match mode, whose introduction then lies over everything.
 std::vector<Level> session() {
     const Way cycle[] = {Way::Next, Way::Double, Way::Restart, Way::Home, Way::Select, Way::Next};
     const Way first[] = {Way::Next, Way::Next, Way::Double, Way::Next, Way::Later, Way::Restart, Way::Next, Way::Home};
