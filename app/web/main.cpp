@@ -13,7 +13,10 @@
 #include "app/runner/StateDump.h"
 #include "engine/backend/web/WebCanvas.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/Widget.h"
 #include "game/platform/NativeCallbacks.h"
 #include "game/play/BoardModel.h"
 #include "game/shell/AppDelegate.h"
@@ -78,6 +81,46 @@ extern "C" EMSCRIPTEN_KEEPALIVE int qv_web_cell_point(int column, int row, float
     for (const BoardCell& cell : model->getCells()) {
         if (cell.column != column || cell.row != row) continue;
         const qv::Vec2 at = screen->convertToWorldSpace(cell.centre);
+        gPage->canvas.designToCanvas(at.x, at.y, out[0], out[1]);
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// The widgets named `name` under node, in drawing order (the front-most last).
+void widgetsNamed(qv::Node* node, const std::string& name, std::vector<qv::ui::Widget*>& out) {
+    if (!node || !node->isVisible()) return;
+    const auto& own = node->getProtectedChildren();
+    const auto& children = node->getChildren();
+    size_t p = 0, i = 0;
+    for (; p < own.size() && own[p]->getLocalZOrder() < 0; ++p) widgetsNamed(own[p], name, out);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) widgetsNamed(children[i], name, out);
+    if (node->getName() == name)
+        if (auto* w = dynamic_cast<qv::ui::Widget*>(node)) out.push_back(w);
+    for (; p < own.size(); ++p) widgetsNamed(own[p], name, out);
+    for (; i < children.size(); ++i) widgetsNamed(children[i], name, out);
+}
+
+}  // namespace
+
+// Where the centre of the front-most widget named `name` that a finger could press is on the
+// canvas, in canvas pixels, as the headless runner's `press` picks it: 0 when there is none.
+// The page's test clicks there with the mouse, so a dialog's mask still takes the click.
+extern "C" EMSCRIPTEN_KEEPALIVE int qv_web_widget_point(const char* name, float* out) {
+    if (!gPage || !name) return 0;
+    std::vector<qv::ui::Widget*> found;
+    widgetsNamed(qv::Director::getInstance()->getRunningScene(), name, found);
+    const qv::Director* director = qv::Director::getInstance();
+    const qv::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        qv::ui::Widget* w = *it;
+        if (!w->isRunning() || !w->isTouchEnabled() || !w->isEnabled() || !w->isVisibleInTree() || !w->isAncestorsEnabled())
+            continue;
+        const qv::Rect bounds = w->getLocalBounds();
+        const qv::Vec2 at = w->convertToWorldSpace(qv::Vec2(bounds.midX(), bounds.midY()));
+        if (!screen.containsPoint(at) || !w->isClippingParentContainsPoint(at)) continue;
         gPage->canvas.designToCanvas(at.x, at.y, out[0], out[1]);
         return 1;
     }

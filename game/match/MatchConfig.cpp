@@ -282,12 +282,8 @@ std::string MatchConfig::getPlayerFlagCodeRes() { return MatchLadder::flagPictur
 std::string MatchConfig::getAIFlagRes(bool mayBeNone) {
     const int n = drawRand();
     if (mayBeNone) {
-        if (n / (static_cast<double>(RAND_MAX) + 1.0) > 0.8) {
-            // No flag this match: the play screen asks for the last flag and must show none
-            // too, not the flag of an earlier match.
-            flagIndex_ = -1;
-            return "";
-        }
+        // An empty draw: the card keeps the flag it shows, and that stays the last flag.
+        if (n / (static_cast<double>(RAND_MAX) + 1.0) > 0.8) return "";
         flagIndex_ = drawRand() % MatchLadder::kCountryCount;
     } else {
         flagIndex_ = n % MatchLadder::kCountryCount;

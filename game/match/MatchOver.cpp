@@ -207,6 +207,9 @@ void MatchOver::resetView() {
         QV_LOG("MatchOver: no finished match to apply; the last result is shown again");
     }
     utils->setBtnEnabled(btnAgain_, true);
+    // Every button starts touchable, however the last result used it.
+    for (qv::ui::Button* b : {btnHome_, btnAgain_, btnDouble_, btnKeep_, btnRestart_})
+        if (b) b->setTouchEnabled(true);
 
     const bool won = result_ == 0;
     if (title_) {

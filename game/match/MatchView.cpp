@@ -288,13 +288,6 @@ void MatchView::stopSeeking() {
 void MatchView::onClockTime(float /*dt*/) {
     stopSeeking();
     searching_ = false;
-    // The match shows the flag of the last draw; when that draw gave none, neither card shows
-    // an earlier one.
-    const std::string settled = match()->getAIFlagResByIndex(true, 0);
-    if (settled != shownFlag_) {
-        shownFlag_ = settled;
-        if (qv::Sprite* flag = spriteOf(opponentCard_, "flag")) flag->setVisible(false);
-    }
     changeView();
     launchEnterGame();
 }

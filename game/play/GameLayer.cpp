@@ -199,6 +199,10 @@ void GameLayer::resetView(const unsigned& chapter, const unsigned& level) {
     board_.model().setHintDisplayed(false);
     board_.model().setHintCount(0);
     board_.refreshCounters();
+    // Each level on its own clock: a tutorial level never starts it, and must not be graded by
+    // the seconds of the level before.
+    clockSeconds_ = 0;
+    if (timeNum_) timeNum_->stopAllActions();
     setNodeText(timeNum_, clockText(0));
 
     const float s = GetCellScaleFactor();

@@ -143,8 +143,9 @@ void OverOneGrade::resetView(const int& chapter, const int& level, const unsigne
     seconds_ = seconds;
     updateData(chapter, level, seconds);
 
-    setTouch(btnGet_, true);
-    setTouch(btnDouble_, true);
+    // Every button starts touchable, whatever the last result did with it (a guard cut short
+    // when the screen was left would leave it dead).
+    for (qv::ui::Button* b : {btnGet_, btnDouble_, btnNext_, btnRestart_, btnHome_}) setTouch(b, true);
     if (btnGet_) btnGet_->setEnabled(true);
     if (btnDouble_) btnDouble_->setEnabled(true);
     for (qv::Node* n : {coinIcon_, coinTimes_, coins_})

@@ -321,8 +321,9 @@ void Utils::protectLayoutClickMore(qv::ui::Widget* widget, const float& seconds)
     if (!widget) return;
     widget->setTouchEnabled(false);
     const float wait = seconds <= 0.f ? 0.5f : seconds;
-    widget->runAction(qv::Sequence::create(qv::DelayTime::create(wait),
-                                           qv::CallFunc::create([widget] { widget->setTouchEnabled(true); })));
+    // A timer, not an action: screens stop their buttons' actions when they are left (the pop
+    // and fade effects), and a lost re-enable would leave the button dead for good.
+    widget->scheduleOnce([widget](float) { widget->setTouchEnabled(true); }, wait, "click_guard");
 }
 
 void Utils::setBtnEnabled(qv::ui::Button* button, bool enabled) const {

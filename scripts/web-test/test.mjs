@@ -1,6 +1,7 @@
 // The web build in headless Chromium: start-up, the tutorial level played with pointer events,
 // the game's state read through the page's debug hook, the board compared with the desktop's
-// offscreen picture of the same moment, and the progress found again after a reload.
+// offscreen picture of the same moment, the progress found again after a reload, and a fresh
+// profile's first levels played through the result buttons.
 //   node test.mjs URL WORKDIR
 import fs from "node:fs";
 import path from "node:path";
@@ -56,9 +57,10 @@ async function cellPoints(page, cells) {
   return points;
 }
 
-// The tutorial's one stroke with the mouse: down on the first cell, through the others, up.
-async function stroke(page) {
-  const points = await cellPoints(page, [[0, 0], [1, 0], [2, 0], [2, 1], [2, 2]]);
+// One stroke with the mouse over the cells in order (the tutorial's by default): down on the
+// first cell, through the others, up.
+async function stroke(page, cells = [[0, 0], [1, 0], [2, 0], [2, 1], [2, 2]]) {
+  const points = await cellPoints(page, cells);
   if (!points.every((p) => p)) return false;
   await page.mouse.move(points[0][0], points[0][1]);
   await page.mouse.down();
@@ -71,6 +73,51 @@ async function stroke(page) {
   }
   await page.mouse.up();
   return true;
+}
+
+// The centre of the front-most widget of that name a finger could press, in CSS pixels; null
+// when there is none.
+async function widgetPoint(page, name) {
+  return page.evaluate((name) => {
+    const out = Module._malloc(8);
+    const ok = Module.ccall("qv_web_widget_point", "number", ["string", "number"], [name, out]);
+    const x = Module.HEAPF32[out >> 2], y = Module.HEAPF32[(out >> 2) + 1];
+    Module._free(out);
+    const canvas = document.getElementById("canvas");
+    const k = canvas.clientWidth / canvas.width;
+    return ok ? [x * k, y * k] : null;
+  }, name);
+}
+
+// Clicks the button as a player would, again while nothing comes of it (an advertisement
+// still over the screen takes the click), until `done` holds; false after `ms`.
+async function press(page, name, done, ms = 20000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    // The press may have done its work after the wait below (a video's answer comes late).
+    if (await done()) return true;
+    const at = await widgetPoint(page, name);
+    if (at) {
+      await page.mouse.click(at[0], at[1]);
+      const stop = Date.now() + 1500;
+      while (Date.now() < stop) {
+        if (await done()) return true;
+        await sleep(50);
+      }
+    } else {
+      await sleep(100);
+    }
+  }
+  console.log(`     (gave up pressing ${name}; the screen is in gave-up-${name}.png)`);
+  fs.writeFileSync(path.join(work, `gave-up-${name}.png`), await page.screenshot({ type: "png" }));
+  return false;
+}
+
+// Wins the level on the board with one stroke over its solution; then the result is up.
+async function winLevel(page) {
+  const s = await state(page);
+  if (!(await stroke(page, s.map))) return false;
+  return until(page, () => window.quorvelState().screen === 2, null, 5000, "the result");
 }
 
 const browser = await puppeteer.launch({
@@ -196,6 +243,58 @@ try {
   const wideWon = strokeOk && await until(other, () => window.quorvelState().playState === 2, null, 3000, "the win");
   check(wideWon, "the stroke wins in the letterboxed window too");
   await wide.close();
+
+  // A newcomer's first levels through the buttons a player taps, each result left another way
+  // (a fresh profile: the tutorial again). A result button that worked once must work again.
+  const fresh = await browser.createBrowserContext();
+  const play = await fresh.newPage();
+  await play.setViewport({ width: 375, height: 667, deviceScaleFactor: 2 });
+  await play.goto(url, { waitUntil: "load" });
+  await until(play, () => { const s = window.quorvelState(); return s && s.level === 1 && s.chapter === 1; },
+              null, 20000, "level 1 of the fresh profile");
+  await until(play, () => window.quorvelPictures() === 0, null, 10000, "the pictures");
+  const onLevel = (level) => () => play.evaluate((level) => {
+    const s = window.quorvelState();
+    return s.screen === 1 && s.chapter === 1 && s.level === level && s.playState === 1 && s.path.length === 1;
+  }, level);
+  const collected = () => widgetPoint(play, "btn_next").then((p) => p !== null);
+  const onMenu = () => play.evaluate(() => window.quorvelState().screen === 0);
+  const steps = [];
+  const step = async (what, ok) => { steps.push(`${what}: ${ok ? "ok" : "FAILED"}`); return ok; };
+  let ok = true;
+  for (const level of [1, 2]) {
+    ok = ok && await step(`win ${level}`, await winLevel(play));
+    ok = ok && await step("Collect", await press(play, "btn_get", collected));
+    ok = ok && await step("Next", await press(play, "btn_next", onLevel(level + 1)));
+  }
+  ok = ok && await step("win 3", await winLevel(play));
+  ok = ok && await step("x2", await press(play, "btn_double", collected));
+  ok = ok && await step("Next", await press(play, "btn_next", onLevel(4)));
+  ok = ok && await step("win 4", await winLevel(play));
+  // The fourth win fills the gift box, which opens by itself with a skin over the result.
+  const boxOpen = () => widgetPoint(play, "btn_use").then((p) => p !== null);
+  let opened = false;
+  for (const end = Date.now() + 15000; !opened && Date.now() < end; await sleep(100)) opened = await boxOpen();
+  ok = ok && await step("the box opens", opened);
+  ok = ok && await step("Wear it", await press(play, "btn_use", () => boxOpen().then((open) => !open)));
+  ok = ok && await step("Collect", await press(play, "btn_get", collected));
+  ok = ok && await step("Restart", await press(play, "btn_restart", onLevel(4)));
+  ok = ok && await step("win 4 again", await winLevel(play));
+  ok = ok && await step("Collect", await press(play, "btn_get", collected));
+  ok = ok && await step("Next", await press(play, "btn_next", onLevel(5)));
+  // The fifth opens the ranked match, whose introduction lies over the result: "later".
+  ok = ok && await step("win 5", await winLevel(play));
+  ok = ok && await step("Later", await press(play, "btn_mnext", onLevel(6)));
+  ok = ok && await step("win 6", await winLevel(play));
+  ok = ok && await step("Collect", await press(play, "btn_get", collected));
+  ok = ok && await step("Home", await press(play, "btn_home", onMenu));
+  ok = ok && await step("Play", await press(play, "btn_play", onLevel(7)));
+  const played = await state(play);
+  check(ok, "six levels played through the result buttons", steps.join(", "));
+  check(played.store && played.store.UnlockLeve1_Grade === 7, "level 7 is open after six wins",
+        JSON.stringify({ unlocked: played.store && played.store.UnlockLeve1_Grade, coins: played.coins }));
+  fs.writeFileSync(path.join(work, "web-levels-played.png"), await play.screenshot({ type: "png" }));
+  await fresh.close();
 
   fs.writeFileSync(path.join(work, "web-states.json"), JSON.stringify({ before, after, progress, reloaded }, null, 1));
 } catch (e) {

@@ -131,6 +131,16 @@ TEST_F(MatchOverScript, ASecondResultCarriesNoChallengeLeftFromTheFirst) {
     }
 }
 
+// Each press guards its button for half a second; a result shown again sooner still takes it.
+TEST_F(MatchOverScript, HomeWorksOnEveryResultOfASession) {
+    const ScenarioRun r = run("wait 4\nmatchover 0\nwait 1\npress btn_home\nstate\nmatchover 1\npress btn_home\nstate\n"
+                              "matchover 0\nwait 1\npress btn_home\nwait 0.1\nstate\n",
+                              options({"active_match=true"}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(r.state(i)["screen"].GetInt(), kLayerMain) << i;
+}
+
 // ---- in process
 
 class MatchOverLive : public ScenarioTest {

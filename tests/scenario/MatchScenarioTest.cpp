@@ -111,7 +111,8 @@ TEST_F(MatchScenario, TheSearchTakesThreeToFiveSecondsThenTheOpponentShowsAndThe
         over.clear();
         runner::AppOptions o = matchOptions();
         o.startTime = start;
-        ScenarioRun r = run("wait 3\nmatch\nstate\n" + lines("wait 0.1\nstate\n", 100), o);
+        // A state every frame: no flag the search shows is missed.
+        ScenarioRun r = run("wait 3\nmatch\nstate\n" + lines("wait 0.0167\nstate\n", 540), o);
         ASSERT_EQ(r.code, 0) << r.err;
         const double t0 = t(r, 0);
         const auto& first = matchOf(r, 0);
@@ -127,10 +128,15 @@ TEST_F(MatchScenario, TheSearchTakesThreeToFiveSecondsThenTheOpponentShowsAndThe
         ASSERT_GT(cost, 0);
 
         double revealed = -1, started = -1;
+        std::string lastSearched;
+        int noFlag = 0;
         for (size_t i = 0; i < r.states.size(); ++i) {
             const auto& m = matchOf(r, i);
             const double dt = t(r, i) - t0;
             const bool inMatch = r.state(i)["screen"].GetInt() == 9;
+            // The card always shows a flag: an empty draw leaves the one shown.
+            if (std::string(m["view"]["flag"].GetString()).empty()) ++noFlag;
+            if (m["view"]["searching"].GetBool()) lastSearched = m["view"]["flag"].GetString();
             if (revealed < 0 && m["view"]["revealed"].GetBool()) revealed = dt;
             if (started < 0 && inMatch) started = dt;
             EXPECT_EQ(r.state(i)["coins"].GetInt(), inMatch ? 500 - cost : 500) << dt;
@@ -138,15 +144,17 @@ TEST_F(MatchScenario, TheSearchTakesThreeToFiveSecondsThenTheOpponentShowsAndThe
                 EXPECT_TRUE(m["view"]["searching"].GetBool()) << dt;
             }
         }
+        EXPECT_EQ(noFlag, 0);
         EXPECT_NEAR(revealed, search, 0.11);
         EXPECT_NEAR(started - revealed, 2.8, 0.11);
         const auto& end = matchOf(r, r.states.size() - 1);
         const int skin = end["view"]["skin"].GetInt();
         EXPECT_GE(skin, 1);
         EXPECT_LE(skin, 45);
-        // The flag the reveal left on the card is the match's, also when the last draw gave
+        // The last flag shown during the search is the match's, also when the last draw gave
         // none (kStart + 12).
-        EXPECT_EQ(std::string(end["play"]["flag"].GetString()), end["view"]["flag"].GetString());
+        EXPECT_EQ(std::string(end["view"]["flag"].GetString()), lastSearched);
+        EXPECT_EQ(std::string(end["play"]["flag"].GetString()), lastSearched);
         EXPECT_EQ(end["play"]["markers"].GetInt(), end["count"].GetInt());
         EXPECT_EQ(end["position"].GetInt(), 0);
         EXPECT_TRUE(end["playing"].GetBool());

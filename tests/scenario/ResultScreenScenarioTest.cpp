@@ -224,7 +224,7 @@ TEST_F(ResultScenario, AVideoThatIsNotReadyGivesTheTipAndCollectingPaysOnce) {
 TEST_F(ResultScenario, AVideoAnsweredAfterAPlainCollectPaysOnlyTheMissingHalf) {
     // The answer is held while the player collects; it then arrives, and once more.
     ScenarioRun r = run(std::string("wait 2.5\nplay 1 1\nwait 1\n") + kL1 +
-                            "wait 6\nhost hold on\npress btn_double\nwait 2.5\npress btn_get\nstate\n"
+                            "wait 6\nhost hold on\npress btn_double\nwait 2.6\npress btn_get\nstate\n"
                             "host deliver\nwait 0.3\nstate\nhost video 3 1 1\nwait 0.3\nstate\n",
                         resultOptions(kPlayer));
     ASSERT_EQ(r.code, 0) << r.err;
@@ -378,4 +378,31 @@ TEST_F(ResultScenario, ACollectUnderTheMatchIntroductionMeetsItsMask) {
     EXPECT_EQ(r.states.size(), 1u);
     EXPECT_EQ(collections(), 0);
     EXPECT_EQ(journal.back().state, 1);
+}
+
+TEST_F(ResultScenario, ATutorialLevelAfterASlowTimedLevelIsGradedByItsOwnClock) {
+    // Two chapters: 9 levels, then one; the newcomer's tutorial is still at level 4.
+    std::string levels = "{";
+    for (int i = 1; i <= 10; ++i) levels += (i > 1 ? ",\"" : "\"") + std::to_string(i) + "\":[[0,0],[1,0],[2,0],[2,1],[2,2]]";
+    std::ofstream(assets_.file("config/Level1.json")) << levels << "}";
+    // 125 s on level 1 of chapter 2 (timed), then home, Play: the tutorial level, won in 3 s.
+    const std::string script = std::string("wait 2.5\nplay 2 1\nwait 125.3\n") + kL1 +
+                               "wait 6\nstate\npress btn_get\nwait 0.6\npress btn_home\nwait 1\npress btn_play\nwait 1\n"
+                               "state\nwait 3\n" +
+                               kL1 + "wait 6\nstate\npress btn_get\nstate\n";
+    ScenarioRun r = run(script, resultOptions({"UnlockLeve1_Grade=4", "unlock_chapter_list=1,2,"}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 4u);
+    const ResultNote& timed = at(t(r, 0));
+    EXPECT_EQ(timed.time, "02:05");
+    EXPECT_EQ(timed.grade, 1);
+    EXPECT_EQ(r.state(1)["chapter"].GetInt(), 1);
+    EXPECT_EQ(r.state(1)["level"].GetInt(), 4);
+    // The tutorial's clock never runs: none of the 125 s are its own.
+    const ResultNote& tutorial = at(t(r, 2));
+    EXPECT_EQ(tutorial.time, "00:00");
+    EXPECT_EQ(tutorial.grade, 3);
+    EXPECT_EQ(tutorial.reward, 100);
+    EXPECT_EQ(r.state(3)["coins"].GetInt() - r.state(2)["coins"].GetInt(), 100);
+    EXPECT_EQ(storeText(r, 3, "evalue_chapter_1"), "4-3,");
 }

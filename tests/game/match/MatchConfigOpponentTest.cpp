@@ -178,14 +178,23 @@ TEST_F(MatchOpponent, FlagDrawsAndTheLastFlag) {
     EXPECT_EQ(m.getAIFlagResByIndex(false, 0), "mflag/AD.png");
 }
 
-// A match whose opponent shows no flag must not show the flag of the match before it.
-TEST_F(MatchOpponent, NoFlagThisMatchMeansNoLastFlag) {
+// An empty draw changes nothing: the flag shown before it stays the match's, also after
+// several empty draws in a row and when the search ends on one.
+TEST_F(MatchOpponent, AnEmptyDrawKeepsTheLastFlag) {
     MatchConfig& m = match();
     scripted({45});
-    m.getAIFlagRes(false);
-    scripted({unit(0.9)});
+    EXPECT_EQ(m.getAIFlagRes(false), "mflag/DE.png");
+    scripted({unit(0.9), unit(0.81), unit(0.99)});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m.getAIFlagRes(true), "") << i;
+        EXPECT_EQ(m.getAIFlagResByIndex(true, 0), "mflag/DE.png") << i;
+    }
+    // A flag drawn after them replaces it.
+    scripted({unit(0.5), 38});
+    EXPECT_EQ(m.getAIFlagRes(true), "mflag/CN.png");
+    scripted({unit(0.95)});
     EXPECT_EQ(m.getAIFlagRes(true), "");
-    EXPECT_EQ(m.getAIFlagResByIndex(true, 0), "");
+    EXPECT_EQ(m.getAIFlagResByIndex(true, 0), "mflag/CN.png");
 }
 
 TEST_F(MatchOpponent, FlagIndexOutsideTheListIsNoFlag) {

@@ -335,6 +335,17 @@ TEST_F(UtilsTest, ClickGuardSwitchesTouchBackOnAfterItsTime) {
     utils().protectLayoutClickMore(nullptr, 1.f);
 }
 
+// Screens stop their buttons' actions when they are left; the guard must still end.
+TEST_F(UtilsTest, ClickGuardEndsAlsoWhenTheButtonsActionsAreStopped) {
+    qv::ui::Button* button = qv::ui::Button::create();
+    scene->addChild(button);
+    button->setTouchEnabled(true);
+    utils().protectLayoutClickMore(button, 0.5f);
+    button->stopAllActions();
+    seconds(0.55f);
+    EXPECT_TRUE(button->isTouchEnabled());
+}
+
 TEST_F(UtilsTest, ButtonHelpersMoveChildrenToTheFaceAndGreyThem) {
     qv::ui::Button* button = qv::ui::Button::create();
     qv::Sprite* ico = qv::Sprite::create();
