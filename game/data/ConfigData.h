@@ -9,11 +9,13 @@
 // ConfigDataEvents.cpp   the analytics events (GA_...)
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "game/data/Sounds.h"
 
 class ConfigData {
 public:
@@ -126,7 +128,7 @@ public:
     void setMusicSettingFlag(bool on);
     bool isOppoLogin();
     bool isVivoNativeLogin() const;
-    void playEffect(const int& kind) const;
+    void playEffect(const int& kind) const;  // a kind of Sounds.h
 
     // ---- economy (ConfigDataEconomy.cpp)
     _BoxRewardMain produceReward();
@@ -162,6 +164,16 @@ public:
     bool adVideoIsLoaded(const int& a, const int& b);
     bool isInteralAdLoaded(const int& a, const int& b) const;
     bool isAdVideoIsLoaded(const int& a, const int& b) const;
+    // How a rewarded video is asked for: for a reward of a kind, or to open a chapter (the kind
+    // is then the chapter).
+    enum class VideoAsk { Reward, ChapterUnlock };
+    // The one way to ask for a rewarded video of a slot (AdSlots.h) for the screen `receiver`.
+    // When one is ready: beforeAsk runs, the slot is marked used and the host asked; true. When
+    // none is: the failure event, the no-video tip and a new preload of the slot; false.
+    bool requestRewardVideo(int slot, int receiver, int kind, const std::function<void()>& beforeAsk = {},
+                            VideoAsk ask = VideoAsk::Reward);
+    // The shell's no-video tip (the data layer shows no dialogs of its own).
+    static void setNoVideoTip(void (*tip)());
 
     // ---- analytics events (ConfigDataEvents.cpp)
     void GA_enterGame();

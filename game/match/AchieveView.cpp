@@ -323,7 +323,7 @@ void AchieveView::onLeft() {
 void AchieveView::onBtnClick(qv::Ref* sender) {
     auto* node = dynamic_cast<qv::Node*>(sender);
     if (!node) return;
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     const int tag = node->getTag();
     if (tag == kHomeTag) {
         if (scene()) scene()->jumpToMainLayer();
@@ -449,7 +449,7 @@ void AchieveView::playShowDetailElem() {
 
 void AchieveView::onGetReward() {
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     MatchConfig* m = match();
     const int index = pendingIndex_;
     // Nothing pending (a second tap on the same dialog), or taken meanwhile: nothing to grant.

@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "game/data/ConfigData.h"
 #include "game/match/MatchConfig.h"
+#include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
 #include "game/play/AroundTools.h"
 #include "game/play/BoardGeometry.h"
@@ -470,7 +471,7 @@ void MatchPlay::goToNextLevel() {
 bool MatchPlay::onClickReturn(qv::Ref* sender) {
     auto* node = dynamic_cast<qv::Node*>(sender);
     if (!node || node->getTag() != kBtnHome) return false;
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     addAndShowEnsureDialog();
     return true;
 }
@@ -522,7 +523,7 @@ bool MatchPlay::isSureDialogShown() const { return dialog_ && dialog_->isVisible
 void MatchPlay::onClickBtnVideo(qv::Ref* sender) {
     if (getState() != BoardModel::kStatePlaying || decided_) return;
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     auto* node = dynamic_cast<qv::Node*>(sender);
     switch (node ? node->getTag() : -1) {
         case kBtnTip:
@@ -536,7 +537,8 @@ void MatchPlay::onClickBtnVideo(qv::Ref* sender) {
             break;
         case kBtnVideo: board_.askHintVideo(btnVideo_, node, kReceiver); break;
         case kBtnSure:
-            if (!data->isInteralAdLoaded(1, 1)) CrossSDK::preloadIntertialResource(0);
+            if (!data->isInteralAdLoaded(AdSlot::kInterstitial, AdSlot::kInterstitial))
+                CrossSDK::preloadIntertialResource(AdSlot::kInterstitialPreload);
             // Abandoned: no result to apply later, ranks as they were, the entry cost stays paid.
             decide();
             match()->setOverMatch(-1);

@@ -85,7 +85,6 @@ public:
     int getState() const { return board_.model().getState(); }
     // Markers filled on each side.
     int getPlayerDone() const { return playerDone_; }
-    int getOpponentDone() const { return opponentDone_; }
     int getMarkerCount(int who) const;
     // Seconds of the match clock left (the bars' share of the limit).
     float getTimeLeft() const;

@@ -379,7 +379,7 @@ void MatchView::enterMatchGame() {
 }
 
 void MatchView::onBtnClick(qv::Ref* sender) {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     auto* node = dynamic_cast<qv::Node*>(sender);
     if (!node || node->getTag() != kCancelTag || !searching_) return;
     unschedule(kClockKey);

@@ -58,7 +58,6 @@ public:
     const std::string& getOpponentFlag() const { return shownFlag_; }
     float getSearchSeconds() const { return searchSeconds_; }
     qv::ui::ImageView* getCard(bool player) const { return player ? playerCard_ : opponentCard_; }
-    qv::ui::Button* getCancelButton() const { return btn_; }
 
 private:
     void loadBaseUI();

@@ -243,9 +243,9 @@ void OnlineLayer::onIconTap() {
     Utils* utils = Utils::getInstance();
     const std::string& tip = Strings::text(kTips[state_ == kStateDone ? 1 : 0]);
     if (!expanded_) {
-        if (runShow()) data->playEffect(1);
+        if (runShow()) data->playEffect(Sound::kButton);
     } else if (state_ != kStateReady) {
-        data->playEffect(1);
+        data->playEffect(Sound::kButton);
         runHide();
         utils->trigerSystemTip(tip, 1.f, 0);
         utils->protectLayoutClickMore(icon_, 2.f);
@@ -260,7 +260,7 @@ void OnlineLayer::onIconTap() {
         return;
     }
     if (isDialogShown() || stageOpen_) return;
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     if (!produceReward()) return;
     data->GA_getOnlineRewardByType(nextIndex_ - 1);
     stageOpen_ = true;
@@ -401,7 +401,7 @@ void OnlineLayer::finishStage() {
 
 void OnlineLayer::onCollect() {
     if (!stageOpen_) return;
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     std::vector<int> skins = skins_;
     ConfigData::getInstance()->updateOnlinePresent(coins_, hints_, skins);
     finishStage();
@@ -409,6 +409,6 @@ void OnlineLayer::onCollect() {
 }
 
 void OnlineLayer::onCloseDialog() {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     finishStage();
 }

@@ -10,8 +10,8 @@
 #include "engine/ui/LayoutReader.h"
 #include "game/data/ConfigData.h"
 #include "game/data/Strings.h"
+#include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
-#include "game/play/BoardView.h"
 #include "game/screens/LevelResultRules.h"
 #include "game/match/MatchConfig.h"
 #include "game/screens/SkinUtils.h"
@@ -148,9 +148,9 @@ void OverOneGrade::resetView(const int& chapter, const int& level, const unsigne
 
     box_.initShowBox(before_, added_, ready_);
     box_.firstFrame();
-    setNodeText(time_, LevelResultRules::timeText(seconds));
-    setNumberText(coins_, static_cast<int>(reward_));
-    setNumberText(levelNum_, data->getCurrentGrade(chapter, level));
+    qv::ui::setNodeText(time_, LevelResultRules::timeText(seconds));
+    qv::ui::setNumberText(coins_, static_cast<int>(reward_));
+    qv::ui::setNumberText(levelNum_, data->getCurrentGrade(chapter, level));
     if (levelPanel_ && levelNum_) {
         levelPanel_->setContentSize({levelNum_->getContentSize().width * levelNum_->getScaleX() + kLevelPanelRoom,
                                      levelPanel_->getContentSize().height});
@@ -163,8 +163,8 @@ void OverOneGrade::resetView(const int& chapter, const int& level, const unsigne
     loadShowIntroMatch();
 
     setVisible(true);
-    if (data->isInteralAdLoaded(1, 1)) CrossSDK::triggerInternalBtnVideo(-1, 0);
-    else CrossSDK::preloadIntertialResource(0);
+    if (data->isInteralAdLoaded(AdSlot::kInterstitial, AdSlot::kInterstitial)) CrossSDK::triggerInternalBtnVideo(-1, 0);
+    else CrossSDK::preloadIntertialResource(AdSlot::kInterstitialPreload);
     QV_LOG("=============周期函数===结算界面:resetView");
     if (CrossSDK::isNativeVivo()) CrossSDK::showNative(1);
 }
@@ -259,8 +259,8 @@ void OverOneGrade::onFirstShowEffect() {
 
 void OverOneGrade::interstitialCheck(int tag) {
     ConfigData* data = ConfigData::getInstance();
-    const bool ready = data->isInteralAdLoaded(1, 1);
-    if (!ready) CrossSDK::preloadIntertialResource(0);
+    const bool ready = data->isInteralAdLoaded(AdSlot::kInterstitial, AdSlot::kInterstitial);
+    if (!ready) CrossSDK::preloadIntertialResource(AdSlot::kInterstitialPreload);
     if (!data->canCutInInterVideo() || ready) return;
     if (tag == kBtnGet) {
         data->GA_getBtnFailShowInteral();
@@ -280,7 +280,7 @@ void OverOneGrade::onClickEvt(qv::Ref* sender) {
         return;
     }
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     if (tag == kBtnHome || tag == kBtnNext || tag == kBtnRestart || tag == kBtnGet) interstitialCheck(tag);
     switch (tag) {
         case kBtnHome:
@@ -301,16 +301,10 @@ void OverOneGrade::onClickEvt(qv::Ref* sender) {
             break;
         case kBtnDouble:
             if (state_ != 1) break;
-            if (data->isAdVideoIsLoaded(2, 1)) {
+            data->requestRewardVideo(AdSlot::kDoubleVideo, kVideoReceiver, 1, [this] {
                 guardButton(btnGet_);
                 guardButton(btnDouble_);
-                data->adLoadVideoInfo(2, 1, false);
-                CrossSDK::triggerRewardVideo(kVideoReceiver, 1);
-            } else {
-                data->GA_failShowVideo();
-                Utils::getInstance()->onShowTipByListIndex(1);
-                CrossSDK::preloadVideoResource(2);
-            }
+            });
             break;
         default: break;
     }
@@ -348,7 +342,7 @@ void OverOneGrade::collect() {
         ConfigData::getInstance()->saveToLocalCoinCat(static_cast<int>(owed - paid_), true);
         paid_ = owed;
     }
-    setNumberText(coins_, static_cast<int>(owed));
+    qv::ui::setNumberText(coins_, static_cast<int>(owed));
     if (state_ == 2) return;
     ConfigData::getInstance()->seriesEvalueList(chapter_, level_, grade_);
     initShowState(2);
@@ -403,7 +397,7 @@ void OverOneGrade::loadShowIntroMatch() {
     Utils::getInstance()->changeBtnRender(match);
     if (match)
         match->addClickEventListener([this, intro](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(1);
+            ConfigData::getInstance()->playEffect(Sound::kButton);
             intro->removeFromParent();
             if (!MatchConfig::getInstance()->isHaveEnoughCoin()) {
                 Utils::getInstance()->trigerSystemTip(Strings::text("tip.noCoins"), 1.0f, 0);
@@ -421,7 +415,7 @@ void OverOneGrade::loadShowIntroMatch() {
         });
     if (later)
         later->addClickEventListener([this, intro](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(1);
+            ConfigData::getInstance()->playEffect(Sound::kButton);
             collect();
             intro->removeFromParent();
             interstitialCheck(kBtnNext);

@@ -47,6 +47,8 @@ Utils* Utils::getInstance() {
 void Utils::destroyInstance() { slot().reset(); }
 
 Utils::Utils() {
+    // Asking for a rewarded video when none is ready shows this tip.
+    ConfigData::setNoVideoTip([] { Utils::getInstance()->onShowTipByListIndex(1); });
     const qv::Director* d = qv::Director::getInstance();
     origin_ = d->getVisibleOrigin();
     visible_ = d->getVisibleSize();
@@ -247,7 +249,7 @@ qv::Node* Utils::showTipDialog(const std::string& textName, const qv::Vec2& at) 
         sure->carryOntoFace("ico", qv::Vec2(162.f, 82.f));
         sure->setTouchEnabled(true);
         sure->addClickEventListener([dialog](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(1);
+            ConfigData::getInstance()->playEffect(Sound::kButton);
             dialog->removeFromParent();
         });
     }
