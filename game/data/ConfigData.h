@@ -164,16 +164,15 @@ public:
     bool adVideoIsLoaded(const int& a, const int& b);
     bool isInteralAdLoaded(const int& a, const int& b) const;
     bool isAdVideoIsLoaded(const int& a, const int& b) const;
-    // How a rewarded video is asked for: for a reward of a kind, or to open a chapter (the kind
-    // is then the chapter).
-    enum class VideoAsk { Reward, ChapterUnlock };
-    // The one way to ask for a rewarded video of a slot (AdSlots.h) for the screen `receiver`.
-    // When one is ready: beforeAsk runs, the slot is marked used and the host asked; true. When
-    // none is: the failure event, the no-video tip and a new preload of the slot; false.
-    bool requestRewardVideo(int slot, int receiver, int kind, const std::function<void()>& beforeAsk = {},
-                            VideoAsk ask = VideoAsk::Reward);
-    // The shell's no-video tip (the data layer shows no dialogs of its own).
-    static void setNoVideoTip(void (*tip)());
+    // The one way to ask for a rewarded video of a slot (AdSlots.h) for the screen `receiver`
+    // and a reward kind (to open a chapter, the chapter). When one is ready: beforeAsk runs, the
+    // slot is marked used and the host asked; true. When none is: the failure event, the
+    // no-video tip and a new preload of the slot; false.
+    bool requestRewardVideo(int slot, int receiver, int kind, const std::function<void()>& beforeAsk = {});
+    // The shell's no-video tip (the data layer shows no dialogs of its own); returns the one
+    // it replaces.
+    using NoVideoTip = void (*)();
+    static NoVideoTip setNoVideoTip(NoVideoTip tip);
 
     // ---- analytics events (ConfigDataEvents.cpp)
     void GA_enterGame();

@@ -314,13 +314,16 @@ bool ConfigData::isAdVideoIsLoaded(const int& a, const int& b) const {
 }
 
 namespace {
-void (*noVideoTip)() = nullptr;
+ConfigData::NoVideoTip noVideoTip = nullptr;
 }  // namespace
 
-void ConfigData::setNoVideoTip(void (*tip)()) { noVideoTip = tip; }
+ConfigData::NoVideoTip ConfigData::setNoVideoTip(NoVideoTip tip) {
+    const NoVideoTip before = noVideoTip;
+    noVideoTip = tip;
+    return before;
+}
 
-bool ConfigData::requestRewardVideo(int slot, int receiver, int kind, const std::function<void()>& beforeAsk,
-                                    VideoAsk ask) {
+bool ConfigData::requestRewardVideo(int slot, int receiver, int kind, const std::function<void()>& beforeAsk) {
     if (!isAdVideoIsLoaded(slot, AdSlot::kVideoPlacement)) {
         GA_failShowVideo();
         if (noVideoTip) noVideoTip();
@@ -329,7 +332,6 @@ bool ConfigData::requestRewardVideo(int slot, int receiver, int kind, const std:
     }
     if (beforeAsk) beforeAsk();
     adLoadVideoInfo(slot, AdSlot::kVideoPlacement, false);
-    if (ask == VideoAsk::ChapterUnlock) CrossSDK::onClickRewardVideoUnlock(receiver, kind);
-    else CrossSDK::triggerRewardVideo(receiver, kind);
+    CrossSDK::triggerRewardVideo(receiver, kind);
     return true;
 }

@@ -293,8 +293,7 @@ void MiniLayer::onClickEvt(qv::Ref* sender) {
         }
         case kBtnVideo:
             Utils::getInstance()->protectLayoutClickMore(widget, 0.5f);
-            data->requestRewardVideo(AdSlot::kUnlockVideo, kVideoReceiver, chapter_, {},
-                                     ConfigData::VideoAsk::ChapterUnlock);
+            data->requestRewardVideo(AdSlot::kUnlockVideo, kVideoReceiver, chapter_);
             break;
         default: break;
     }
