@@ -64,7 +64,6 @@ private:
     void createBottomUI();
     void createUpUI();
     void fillCard(qv::ui::ImageView* card, bool searchingPieces);
-    void layBadge(qv::Node* name, qv::Node* number, const qv::Vec2& centre, bool king);
     void layStars(qv::ui::ImageView* card, const qv::Vec2& centre, int lit, int slots, bool king);
     void placeKing(qv::ui::ImageView* card, const qv::Vec2& at, bool king, int stars);
     void stopSeeking();
