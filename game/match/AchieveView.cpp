@@ -411,11 +411,7 @@ void AchieveView::playBoxAni() {
     if (!dialog_) return;
     dialog_->setVisible(true);
     if (dialogBox_) {
-        const float s = dialogScale_;
-        dialogBox_->stopAllActions();
-        dialogBox_->setScale(0.1f);
-        dialogBox_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, s), qv::ScaleTo::create(0.13f, 1.1f * s),
-                                                   qv::ScaleTo::create(0.1f, s)));
+        Utils::getInstance()->popInBounce(dialogBox_, dialogScale_);
     }
     for (const char* name : {"btn_sure", "txt_title", "txt_info"})
         if (qv::Node* n = dialogBox_ ? dialogBox_->getChildByName(name) : nullptr) n->setVisible(false);

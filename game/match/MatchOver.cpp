@@ -258,10 +258,8 @@ void MatchOver::refreashView() {
 
 void MatchOver::playAinBox(qv::Node* box) {
     if (!box) return;
-    box->stopAllActions();
     box->setVisible(true);
-    box->setScale(0.1f);
-    box->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.f), qv::ScaleTo::create(0.1f, boxScale_)));
+    Utils::getInstance()->popIn(box, 1.f, boxScale_);
 }
 
 void MatchOver::onLeft() {

@@ -475,10 +475,8 @@ void MatchPlay::addAndShowEnsureDialog() {
 
 void MatchPlay::playAinBox(qv::Node* box) {
     if (!box) return;
-    box->stopAllActions();
     box->setVisible(true);
-    box->setScale(0.1f);
-    box->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.f), qv::ScaleTo::create(0.1f, dialogScale_)));
+    Utils::getInstance()->popIn(box, 1.f, dialogScale_);
 }
 
 void MatchPlay::hideSureDialog() {

@@ -159,18 +159,15 @@ void Dialog::resetNoralDialog() {
         light_->runAction(turn);
     }
     if (panel_) {
-        panel_->stopAllActions();
-        panel_->setScale(0.1f);
-        panel_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.0f), qv::ScaleTo::create(0.1f, panelScale_),
-                                               qv::CallFunc::create([this] {
-                                                   if (!shakeAllowed_ || !pack_) return;
-                                                   auto* shake = qv::RepeatForever::create(qv::Sequence::create(
-                                                       qv::RotateTo::create(0.1f, -10.f), qv::RotateTo::create(0.15f, 10.f),
-                                                       qv::RotateTo::create(0.15f, -10.f), qv::RotateTo::create(0.1f, 0.f),
-                                                       qv::DelayTime::create(0.4f)));
-                                                   shake->setTag(kShakeTag);
-                                                   pack_->runAction(shake);
-                                               })));
+        Utils::getInstance()->popIn(panel_, 1.0f, panelScale_, qv::CallFunc::create([this] {
+            if (!shakeAllowed_ || !pack_) return;
+            auto* shake = qv::RepeatForever::create(
+                qv::Sequence::create(qv::RotateTo::create(0.1f, -10.f), qv::RotateTo::create(0.15f, 10.f),
+                                     qv::RotateTo::create(0.15f, -10.f), qv::RotateTo::create(0.1f, 0.f),
+                                     qv::DelayTime::create(0.4f)));
+            shake->setTag(kShakeTag);
+            pack_->runAction(shake);
+        }));
     }
     show(opening_, true);
     show(result_, false);

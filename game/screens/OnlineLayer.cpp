@@ -336,11 +336,7 @@ void OnlineLayer::showRewardLayer() {
 void OnlineLayer::playBoxAni() {
     if (!dialog_ || !body_) return;
     dialog_->setVisible(true);
-    body_->stopAllActions();
-    body_->setScale(0.1f);
-    body_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, dialogScale_), qv::ScaleTo::create(0.13f, 1.1f * dialogScale_),
-                                          qv::ScaleTo::create(0.1f, dialogScale_),
-                                          qv::CallFunc::create([this] { playInBoxAni(); })));
+    Utils::getInstance()->popInBounce(body_, dialogScale_, qv::CallFunc::create([this] { playInBoxAni(); }));
 }
 
 void OnlineLayer::playInBoxAni() {

@@ -187,9 +187,7 @@ void OverOneGrade::onLeft() {
 
 void OverOneGrade::popIn(qv::Node* node) {
     if (!node) return;
-    node->stopAllActions();
-    node->setScale(0.1f);
-    node->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.2f), qv::ScaleTo::create(0.1f, 1.0f)));
+    Utils::getInstance()->popIn(node, 1.2f, 1.0f);
 }
 
 void OverOneGrade::initShowState(int state) {
@@ -353,9 +351,7 @@ void OverOneGrade::onRecieve() { collect(); }
 void OverOneGrade::onWatchVideoEffect() {
     collect();
     if (!panel_) return;
-    panel_->stopAllActions();
-    panel_->setScale(0.1f);
-    panel_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.0f), qv::ScaleTo::create(0.1f, panelScale_)));
+    Utils::getInstance()->popIn(panel_, 1.0f, panelScale_);
 }
 
 void OverOneGrade::onGoToNextGame() {
@@ -389,8 +385,7 @@ void OverOneGrade::loadShowIntroMatch() {
             box->addChild(light, -1);
             light->play("newAnimation", 0);
         }
-        box->setScale(0.1f);
-        box->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.0f), qv::ScaleTo::create(0.1f, panelScale_)));
+        Utils::getInstance()->popIn(box, 1.0f, panelScale_);
     }
     auto* match = dynamic_cast<qv::ui::Button*>(qv::ui::seekNodeByName(intro, "btn_match"));
     auto* later = dynamic_cast<qv::ui::Button*>(qv::ui::seekNodeByName(intro, "btn_mnext"));

@@ -378,9 +378,7 @@ void GameScene::onKeyReleased(qv::KeyCode keyCode, qv::Event* /*event*/) {
     exitDialog_->setSwallowTouches(true);
     exitDialog_->setVisible(true);
     if (exitBox_) {
-        exitBox_->stopAllActions();
-        exitBox_->setScale(0.1f);
-        exitBox_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.2f), qv::ScaleTo::create(0.1f, 1.0f)));
+        Utils::getInstance()->popIn(exitBox_, 1.2f, 1.0f);
     }
     exitDialogShown_ = true;
 }

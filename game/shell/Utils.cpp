@@ -317,6 +317,26 @@ qv::ui::Layout* Utils::createKingLay(const int& stars) const {
     return panel;
 }
 
+// ---------------------------------------------------------------- pop-ins
+
+namespace {
+void runPopIn(qv::Node* node, std::vector<qv::FiniteTimeAction*> steps, qv::FiniteTimeAction* then) {
+    if (then) steps.push_back(then);
+    node->stopAllActions();
+    node->setScale(0.1f);
+    node->runAction(qv::Sequence::createWithVector(steps));
+}
+}  // namespace
+
+void Utils::popIn(qv::Node* node, float peak, float rest, qv::FiniteTimeAction* then) const {
+    runPopIn(node, {qv::ScaleTo::create(0.2f, peak), qv::ScaleTo::create(0.1f, rest)}, then);
+}
+
+void Utils::popInBounce(qv::Node* node, float s, qv::FiniteTimeAction* then) const {
+    runPopIn(node, {qv::ScaleTo::create(0.2f, s), qv::ScaleTo::create(0.13f, 1.1f * s), qv::ScaleTo::create(0.1f, s)},
+             then);
+}
+
 // ---------------------------------------------------------------- buttons
 
 void Utils::protectLayoutClickMore(qv::ui::Widget* widget, const float& seconds) const {

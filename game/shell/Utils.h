@@ -11,6 +11,7 @@
 #include "engine/core/Types.h"
 
 namespace qv {
+class FiniteTimeAction;
 class Node;
 class Ref;
 namespace ui {
@@ -72,6 +73,13 @@ public:
     void onShowTipByListIndex(const int& index) const;
     void onShowUnlockTipByTimes(const int& times) const;
     qv::ui::Layout* createKingLay(const int& stars) const;
+
+    // ---- pop-ins of dialogs and boxes: what the node runs stops, it starts at a tenth of its
+    // size and, when given, runs `then` at the end
+    // To `peak` in 0.2 s, then to `rest` in 0.1 s.
+    void popIn(qv::Node* node, float peak, float rest, qv::FiniteTimeAction* then = nullptr) const;
+    // To s in 0.2 s, past it to 1.1 s in 0.13 s and back to s in 0.1 s.
+    void popInBounce(qv::Node* node, float s, qv::FiniteTimeAction* then = nullptr) const;
 
     // ---- buttons
     void protectLayoutClickMore(qv::ui::Widget* widget, const float& seconds) const;
