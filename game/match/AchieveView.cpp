@@ -193,26 +193,16 @@ qv::ui::Layout* AchieveView::loadItem(const int& index) {
 }
 
 void AchieveView::loadDialog() {
-    qv::Node* file = qv::ui::LayoutReader::load("dialogOnline.csb");
-    qv::Node* bg = file ? file->getChildByName("bg") : nullptr;
+    const Utils::RewardDialog d = Utils::getInstance()->loadRewardDialog(this, kDialogZ, visibleOrigin_);
+    qv::Node* bg = d.bg;
     if (!bg) {
         QV_LOG("AchieveView: \"dialogOnline.csb\" has no \"bg\"");
         return;
     }
-    bg->reparent(this);
-    bg->setLocalZOrder(kDialogZ);
-    bg->setContentSize(visibleSize_);
-    bg->setPosition(visibleOrigin_);
-    bg->setVisible(false);
     dialog_ = bg;
-    dialogBox_ = bg->getChildByName("img_bg");
-    if (dialogBox_) {
-        Utils::getInstance()->setFullScale(dialogBox_);
-        dialogBox_->setPosition(visibleSize_.width * 0.5f, visibleSize_.height * 0.58f);
-        dialogScale_ = dialogBox_->getScale();
-    }
+    dialogBox_ = d.box;
+    if (dialogBox_) dialogScale_ = d.scale;
     dialogLight_ = qv::ui::seekNodeByName(bg, "sp_light");
-    if (qv::Node* panel = qv::ui::seekNodeByPath(bg, "img_bg/panel_0")) panel->setAnchorPoint(qv::Vec2(0.5f, 0.5f));
     // The layout is the online reward's; an achievement is only confirmed, never closed unpaid.
     if (qv::Node* close = qv::ui::seekNodeByPath(bg, "img_bg/btn_close")) close->setVisible(false);
     // The online reward's title would name the wrong gift.

@@ -90,30 +90,21 @@ void OnlineLayer::loadDragonAni() {
 }
 
 void OnlineLayer::loadDialog() {
-    qv::Node* root = qv::ui::LayoutReader::load("dialogOnline.csb");
-    dialog_ = root ? dynamic_cast<qv::ui::Widget*>(root->getChildByName("bg")) : nullptr;
+    const Utils::RewardDialog d = Utils::getInstance()->loadRewardDialog(this, kDialogZ, qv::Vec2(0.f, 0.f));
+    dialog_ = dynamic_cast<qv::ui::Widget*>(d.bg);
     if (!dialog_) {
         QV_LOG("OnlineLayer: \"dialogOnline.csb\" has no \"bg\"");
         return;
     }
-    dialog_->reparent(this, kDialogZ);
-    dialog_->setContentSize(visibleSize_);
-    dialog_->setPosition(0.f, 0.f);
-    body_ = dialog_->getChildByName("img_bg");
-    if (body_) {
-        Utils::getInstance()->setFullScale(body_);
-        body_->setPosition(visibleSize_.width / 2.f, visibleSize_.height * 0.58f);
-        dialogScale_ = body_->getScaleX();
-    }
+    body_ = d.box;
+    if (body_) dialogScale_ = d.scale;
     light_ = bodyChild("sp_light");
-    if (qv::Node* panel = bodyChild("panel_0")) panel->setAnchorPoint({0.5f, 0.5f});
     if (auto* sure = dynamic_cast<qv::ui::Button*>(bodyChild("btn_sure"))) {
         Utils::getInstance()->changeBtnRender(sure);
         sure->addClickEventListener([this](qv::Ref*) { onCollect(); });
     }
     if (auto* close = dynamic_cast<qv::ui::Button*>(bodyChild("btn_close")))
         close->addClickEventListener([this](qv::Ref*) { onCloseDialog(); });
-    dialog_->setVisible(false);
 }
 
 qv::Node* OnlineLayer::bodyChild(const char* name) const { return body_ ? body_->getChildByName(name) : nullptr; }

@@ -317,6 +317,27 @@ qv::ui::Layout* Utils::createKingLay(const int& stars) const {
     return panel;
 }
 
+// ---------------------------------------------------------------- the reward dialogs
+
+Utils::RewardDialog Utils::loadRewardDialog(qv::Node* parent, int z, const qv::Vec2& at) const {
+    RewardDialog d;
+    qv::Node* file = qv::ui::LayoutReader::load("dialogOnline.csb");
+    d.bg = file ? file->getChildByName("bg") : nullptr;
+    if (!d.bg) return d;
+    d.bg->reparent(parent, z);
+    d.bg->setContentSize(visible_);
+    d.bg->setPosition(at);
+    d.bg->setVisible(false);
+    d.box = d.bg->getChildByName("img_bg");
+    if (d.box) {
+        setFullScale(d.box);
+        d.box->setPosition(visible_.width * 0.5f, visible_.height * 0.58f);
+        d.scale = d.box->getScale();
+        if (qv::Node* panel = d.box->getChildByName("panel_0")) panel->setAnchorPoint(qv::Vec2(0.5f, 0.5f));
+    }
+    return d;
+}
+
 // ---------------------------------------------------------------- pop-ins
 
 namespace {
