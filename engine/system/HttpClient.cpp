@@ -26,6 +26,7 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/system/Url.h"
 
 namespace qv {
 namespace {
@@ -90,18 +91,6 @@ bool loadCurl() {
 }
 
 const char* methodName(HttpRequest::Type t) { return t == HttpRequest::Type::Post ? "POST" : "GET"; }
-
-// The address as it may appear in a log: no user info, query or fragment (they can carry
-// tokens).
-std::string loggableUrl(const std::string& url) {
-    std::string out = url.substr(0, url.find_first_of("?#"));
-    const size_t scheme = out.find("://");
-    const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-    const size_t hostEnd = out.find('/', hostStart);
-    const size_t at = out.rfind('@', hostEnd == std::string::npos ? out.size() : hostEnd);
-    if (at != std::string::npos && at >= hostStart) out.erase(hostStart, at + 1 - hostStart);
-    return out;
-}
 
 void globalInit() {
     static std::once_flag once;
@@ -192,7 +181,7 @@ struct HttpClient::Impl {
     }
 
     void failNow(const HttpRequest& req, uint64_t sentIn, const std::string& why) {
-        QV_LOG("HttpClient: %s %s failed: %s", methodName(req.type), loggableUrl(req.url).c_str(), why.c_str());
+        QV_LOG("HttpClient: %s %s failed: %s", methodName(req.type), url::loggableUrl(req.url).c_str(), why.c_str());
         HttpResponse resp;
         resp.errorText = why;
         resp.tag = req.tag;
@@ -288,7 +277,7 @@ struct HttpClient::Impl {
         } else {
             resp.succeeded = true;
         }
-        const std::string where = loggableUrl(r.url);
+        const std::string where = url::loggableUrl(r.url);
         if (resp.succeeded)
             QV_LOG("HttpClient: %s %s -> %ld", methodName(r.type), where.c_str(), resp.responseCode);
         else
@@ -379,7 +368,7 @@ void HttpClient::send(HttpRequest request) {
                 }
             }
             if (m.worker.joinable()) {
-                QV_LOG("HttpClient: %s %s (tag %s)", methodName(request.type), loggableUrl(request.url).c_str(),
+                QV_LOG("HttpClient: %s %s (tag %s)", methodName(request.type), url::loggableUrl(request.url).c_str(),
                        request.tag.c_str());
                 m.lastDeadline = std::max(m.lastDeadline, SteadyClock::now() + std::chrono::milliseconds(m.totalMs));
                 ++m.pending;

@@ -1,6 +1,12 @@
 #include "engine/ui/Helper.h"
 
+#include <cstdio>
 #include <vector>
+
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 
 namespace qv::ui {
 
@@ -49,6 +55,19 @@ Node* seekNodeByPath(Node* root, const std::string& path, char sep) {
         start = end + 1;
     }
     return n;
+}
+
+void setNodeText(Node* node, const std::string& text) {
+    if (auto* t = dynamic_cast<Text*>(node)) t->setString(text);
+    else if (auto* a = dynamic_cast<TextAtlas*>(node)) a->setString(text);
+    else if (auto* l = dynamic_cast<Label*>(node)) l->setString(text);
+    else if (auto* la = dynamic_cast<LabelAtlas*>(node)) la->setString(text);
+}
+
+void setNumberText(Node* node, int value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", value);
+    setNodeText(node, buf);
 }
 
 }  // namespace qv::ui

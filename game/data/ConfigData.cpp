@@ -264,9 +264,9 @@ void ConfigData::playEffect(const int& kind) const {
     if (!musicOn_) return;
     const char* file = nullptr;
     switch (kind) {
-        case 1: file = "sound/1002.wav"; break;  // button
-        case 2: file = "sound/1003.wav"; break;  // level won
-        case 3: file = "sound/1004.wav"; break;  // the path takes a cell
+        case Sound::kButton: file = "sound/1002.wav"; break;
+        case Sound::kLevelWon: file = "sound/1003.wav"; break;
+        case Sound::kStep: file = "sound/1004.wav"; break;
         default: return;
     }
     qv::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);

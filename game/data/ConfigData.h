@@ -9,11 +9,13 @@
 // ConfigDataEvents.cpp   the analytics events (GA_...)
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "game/data/Sounds.h"
 
 class ConfigData {
 public:
@@ -126,7 +128,7 @@ public:
     void setMusicSettingFlag(bool on);
     bool isOppoLogin();
     bool isVivoNativeLogin() const;
-    void playEffect(const int& kind) const;
+    void playEffect(const int& kind) const;  // a kind of Sounds.h
 
     // ---- economy (ConfigDataEconomy.cpp)
     _BoxRewardMain produceReward();
@@ -162,6 +164,15 @@ public:
     bool adVideoIsLoaded(const int& a, const int& b);
     bool isInteralAdLoaded(const int& a, const int& b) const;
     bool isAdVideoIsLoaded(const int& a, const int& b) const;
+    // The one way to ask for a rewarded video of a slot (AdSlots.h) for the screen `receiver`
+    // and a reward kind (to open a chapter, the chapter). When one is ready: beforeAsk runs, the
+    // slot is marked used and the host asked; true. When none is: the failure event, the
+    // no-video tip and a new preload of the slot; false.
+    bool requestRewardVideo(int slot, int receiver, int kind, const std::function<void()>& beforeAsk = {});
+    // The shell's no-video tip (the data layer shows no dialogs of its own); returns the one
+    // it replaces.
+    using NoVideoTip = void (*)();
+    static NoVideoTip setNoVideoTip(NoVideoTip tip);
 
     // ---- analytics events (ConfigDataEvents.cpp)
     void GA_enterGame();

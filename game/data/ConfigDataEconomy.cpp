@@ -1,6 +1,6 @@
 // The economy: what the two boxes grant, how skins are drawn, what hints cost, the online-time
-// rewards, chapter prices and which advertisements are ready. Draws use the C generator that
-// init() seeds, so a seeded run replays the same rewards.
+// rewards, chapter prices, which advertisements are ready and how a rewarded video is asked
+// for. Draws use the C generator that init() seeds, so a seeded run replays the same rewards.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"
 #include "game/data/ConfigDataKeys.h"
+#include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
 
 namespace {
@@ -314,5 +315,28 @@ bool ConfigData::isInteralAdLoaded(const int& a, const int& b) const {
 bool ConfigData::isAdVideoIsLoaded(const int& a, const int& b) const {
     // Elsewhere the host shows the video or reports the failure itself.
     if (CrossSDK::isNativeVivo()) return CrossSDK::isVideoLoaded(a, b);
+    return true;
+}
+
+namespace {
+ConfigData::NoVideoTip noVideoTip = nullptr;
+}  // namespace
+
+ConfigData::NoVideoTip ConfigData::setNoVideoTip(NoVideoTip tip) {
+    const NoVideoTip before = noVideoTip;
+    noVideoTip = tip;
+    return before;
+}
+
+bool ConfigData::requestRewardVideo(int slot, int receiver, int kind, const std::function<void()>& beforeAsk) {
+    if (!isAdVideoIsLoaded(slot, AdSlot::kVideoPlacement)) {
+        GA_failShowVideo();
+        if (noVideoTip) noVideoTip();
+        CrossSDK::preloadVideoResource(slot);
+        return false;
+    }
+    if (beforeAsk) beforeAsk();
+    adLoadVideoInfo(slot, AdSlot::kVideoPlacement, false);
+    CrossSDK::triggerRewardVideo(receiver, kind);
     return true;
 }

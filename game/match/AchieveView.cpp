@@ -198,26 +198,16 @@ qv::ui::Layout* AchieveView::loadItem(const int& index) {
 }
 
 void AchieveView::loadDialog() {
-    qv::Node* file = qv::ui::LayoutReader::load("dialogOnline.csb");
-    qv::Node* bg = file ? file->getChildByName("bg") : nullptr;
+    const Utils::RewardDialog d = Utils::getInstance()->loadRewardDialog(this, kDialogZ, visibleOrigin_);
+    qv::Node* bg = d.bg;
     if (!bg) {
         QV_LOG("AchieveView: \"dialogOnline.csb\" has no \"bg\"");
         return;
     }
-    bg->reparent(this);
-    bg->setLocalZOrder(kDialogZ);
-    bg->setContentSize(visibleSize_);
-    bg->setPosition(visibleOrigin_);
-    bg->setVisible(false);
     dialog_ = bg;
-    dialogBox_ = bg->getChildByName("img_bg");
-    if (dialogBox_) {
-        Utils::getInstance()->setFullScale(dialogBox_);
-        dialogBox_->setPosition(visibleSize_.width * 0.5f, visibleSize_.height * 0.58f);
-        dialogScale_ = dialogBox_->getScale();
-    }
+    dialogBox_ = d.box;
+    if (dialogBox_) dialogScale_ = d.scale;
     dialogLight_ = qv::ui::seekNodeByName(bg, "sp_light");
-    if (qv::Node* panel = qv::ui::seekNodeByPath(bg, "img_bg/panel_0")) panel->setAnchorPoint(qv::Vec2(0.5f, 0.5f));
     // The layout is the online reward's; an achievement is only confirmed, never closed unpaid.
     if (qv::Node* close = qv::ui::seekNodeByPath(bg, "img_bg/btn_close")) close->setVisible(false);
     // The online reward's title would name the wrong gift.
@@ -328,7 +318,7 @@ void AchieveView::onLeft() {
 void AchieveView::onBtnClick(qv::Ref* sender) {
     auto* node = dynamic_cast<qv::Node*>(sender);
     if (!node) return;
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     const int tag = node->getTag();
     if (tag == kHomeTag) {
         if (scene()) scene()->jumpToMainLayer();
@@ -420,11 +410,7 @@ void AchieveView::playBoxAni() {
     if (!dialog_) return;
     dialog_->setVisible(true);
     if (dialogBox_) {
-        const float s = dialogScale_;
-        dialogBox_->stopAllActions();
-        dialogBox_->setScale(0.1f);
-        dialogBox_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, s), qv::ScaleTo::create(0.13f, 1.1f * s),
-                                                   qv::ScaleTo::create(0.1f, s)));
+        Utils::getInstance()->popInBounce(dialogBox_, dialogScale_);
     }
     for (const char* name : {"btn_sure", "txt_title", "txt_info"})
         if (qv::Node* n = dialogBox_ ? dialogBox_->getChildByName(name) : nullptr) n->setVisible(false);
@@ -458,7 +444,7 @@ void AchieveView::playShowDetailElem() {
 
 void AchieveView::onGetReward() {
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     MatchConfig* m = match();
     const int index = pendingIndex_;
     // Nothing pending (a second tap on the same dialog), or taken meanwhile: nothing to grant.

@@ -58,11 +58,7 @@ public:
     // Whether item index would take a tap now.
     bool isItemReady(int index) const;
     int getPendingIndex() const { return pendingIndex_; }
-    int getPendingCoins() const { return pendingCoins_; }
-    int getPendingTips() const { return pendingTips_; }
-    const std::vector<int>& getPendingSkins() const { return pendingSkins_; }
     qv::Node* getDialog() const { return dialog_; }
-    qv::ui::ListView* getListView() const { return list_; }
 
 private:
     void clearPending();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/ui/ImageView.h"
 
 namespace MatchBadgeLayout {
 
@@ -42,13 +43,18 @@ void initStarPoses(const std::vector<qv::Sprite*>& stars, const qv::Vec2& centre
     }
 }
 
+bool showFramePicture(qv::Node* node, const std::string& frame) {
+    if (!node || frame.empty()) return false;
+    auto picture = qv::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
+    if (!picture) return false;
+    if (auto* sprite = dynamic_cast<qv::Sprite*>(node)) sprite->setSpriteFrame(picture);
+    else if (auto* image = dynamic_cast<qv::ui::ImageView*>(node)) image->loadTexture(frame, qv::ui::TextureResType::Plist);
+    else return false;
+    return true;
+}
+
 void setFrameIfKnown(qv::Sprite* sprite, const std::string& frame) {
-    if (!sprite) return;
-    if (!qv::SpriteFrameCache::getInstance().getSpriteFrameByName(frame)) {
-        QV_LOG("Error:country_res is not find %s", frame.c_str());
-        return;
-    }
-    sprite->setSpriteFrame(frame);
+    if (sprite && !showFramePicture(sprite, frame)) QV_LOG("Error:country_res is not find %s", frame.c_str());
 }
 
 }  // namespace MatchBadgeLayout

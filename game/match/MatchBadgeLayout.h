@@ -33,8 +33,11 @@ void initStarPoses(const std::vector<qv::Sprite*>& stars, const qv::Vec2& centre
 // The x of star i in a row of `slots` centred on centreX.
 float starX(float centreX, int slots, int i, const StarRow& row);
 
-// Sets a sprite's frame when the sprite-frame cache knows the name; otherwise logs and keeps the
-// picture it has.
+// Shows a sprite frame on a sprite or image view when the frame cache knows it; false (the old
+// picture stays) when it does not.
+bool showFramePicture(qv::Node* node, const std::string& frame);
+
+// The same on a sprite, logging a frame the cache does not know.
 void setFrameIfKnown(qv::Sprite* sprite, const std::string& frame);
 
 }  // namespace MatchBadgeLayout

@@ -19,6 +19,7 @@
 #include "game/data/Strings.h"
 #include "game/match/MatchBadgeLayout.h"
 #include "game/match/MatchConfig.h"
+#include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/GameScene.h"
@@ -266,10 +267,8 @@ void MatchOver::refreashView() {
 
 void MatchOver::playAinBox(qv::Node* box) {
     if (!box) return;
-    box->stopAllActions();
     box->setVisible(true);
-    box->setScale(0.1f);
-    box->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.f), qv::ScaleTo::create(0.1f, boxScale_)));
+    Utils::getInstance()->popIn(box, 1.f, boxScale_);
 }
 
 void MatchOver::onLeft() {
@@ -307,15 +306,7 @@ void MatchOver::tip(const std::string& text) {
 }
 
 void MatchOver::rewardedVideo(int kind) {
-    ConfigData* data = ConfigData::getInstance();
-    if (data->isAdVideoIsLoaded(2, 1)) {
-        data->adLoadVideoInfo(2, 1, false);
-        CrossSDK::triggerRewardVideo(kVideoReceiver, kind);
-    } else {
-        data->GA_failShowVideo();
-        Utils::getInstance()->onShowTipByListIndex(1);
-        CrossSDK::preloadVideoResource(2);
-    }
+    ConfigData::getInstance()->requestRewardVideo(AdSlot::kDoubleVideo, kVideoReceiver, kind);
 }
 
 void MatchOver::onBtnClick(qv::Ref* sender) {
@@ -324,7 +315,7 @@ void MatchOver::onBtnClick(qv::Ref* sender) {
     const int tag = widget->getTag();
     MatchConfig* m = match();
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     Utils::getInstance()->protectLayoutClickMore(widget, 0.5f);
     switch (tag) {
         case kBtnHome:
@@ -347,8 +338,8 @@ void MatchOver::onBtnClick(qv::Ref* sender) {
         case kBtnRestart:
             if (!m->isHaveEnoughCoin()) tip(Strings::text("tip.noCoins"));
             else if (!m->isNetWorkConnected()) tip(Strings::text("tip.phoneOffline"));
-            else if (data->isInteralAdLoaded(1, 1)) {
-                data->adLoadInfo(1, 1, false);
+            else if (data->isInteralAdLoaded(AdSlot::kInterstitial, AdSlot::kInterstitial)) {
+                data->adLoadInfo(AdSlot::kInterstitial, AdSlot::kInterstitial, false);
                 CrossSDK::iReciever = kVideoReceiver;
                 CrossSDK::triggerInternalBtnVideo(2, 0);
             } else {

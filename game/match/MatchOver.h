@@ -83,21 +83,10 @@ public:
     // ---- read access (tests, the headless runner)
     int getResult() const { return result_; }
     bool isPlayerRefused() const { return playerRefused_; }
-    bool isAIRefused() const { return aiRefused_; }
-    bool isSentFirst() const { return sentFirst_; }
-    bool isInvitationClosed() const { return invitationClosed_; }
-    unsigned getCountdown() const { return countdown_; }
-    unsigned getAnswerPoint() const { return answerPoint_; }
-    int getPaidCoins() const { return paidCoins_; }
-    bool isDoubled() const { return doubled_; }
-    bool isRankKept() const { return rankKept_; }
-    bool isKeepRankOffered() const { return keepOffered_; }
     const std::string& getLastTip() const { return lastTip_; }
-    qv::Node* getResultBox() const { return box_; }
     qv::Node* getSendDialog() const { return sendDialog_; }
     qv::Node* getReceiveDialog() const { return receiveDialog_; }
     qv::ui::Button* getButton(int tag) const;
-    qv::SkeletonNode* getGlow() const { return glow_; }
     // A widget of the result layout by name (searched through the whole tree).
     qv::Node* findWidget(const std::string& name) const;
 

@@ -8,15 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
-#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/data/ConfigData.h"
+#include "game/match/MatchBadgeLayout.h"
 #include "game/match/MatchConfig.h"
+#include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
 #include "game/play/AroundTools.h"
 #include "game/play/BoardGeometry.h"
@@ -34,22 +34,13 @@ const qv::Vec2 kTipFace{117.f, 87.f};
 const qv::Vec2 kVideoFace{105.f, 84.f};
 const qv::Vec2 kBadgeCentre[2] = {{218.f, 301.f}, {536.f, 301.f}};
 const qv::Vec2 kStarCentre[2] = {{218.f, 270.f}, {536.f, 270.f}};
+const MatchBadgeLayout::StarRow kStarRow{30.f, 2.f};
 const qv::Vec2 kKingAt[2] = {{220.f, 270.f}, {537.f, 270.f}};
 const char* const kKingName[2] = {"king_layout_my", "king_layout_op"};
 
 GameScene* scene() { return GameScene::getSharedLayer(); }
 MatchConfig* match() { return MatchConfig::getInstance(); }
 }  // namespace
-
-bool showFramePicture(qv::Node* node, const std::string& frame) {
-    if (!node || frame.empty()) return false;
-    auto picture = qv::SpriteFrameCache::getInstance().getSpriteFrameByName(frame);
-    if (!picture) return false;
-    if (auto* sprite = dynamic_cast<qv::Sprite*>(node)) sprite->setSpriteFrame(picture);
-    else if (auto* image = dynamic_cast<qv::ui::ImageView*>(node)) image->loadTexture(frame, qv::ui::TextureResType::Plist);
-    else return false;
-    return true;
-}
 
 MatchPlay::~MatchPlay() = default;
 
@@ -193,49 +184,26 @@ void MatchPlay::setMatchProcessState(int done, int who) {
         list[static_cast<size_t>(i)]->setSpriteFrame(i < done ? "mgame/pic_01.png" : "mgame/pic_02.png");
 }
 
-void MatchPlay::layBadge(qv::Node* name, qv::Node* number, const qv::Vec2& centre, bool king) {
-    if (!name) return;
-    const float a = name->getContentSize().width * name->getScaleX();
-    const float b = king || !number ? 0.f : number->getContentSize().width * number->getScaleX();
-    const float nameX = centre.x - (a + b) / 2.f + a / 2.f;
-    name->setPosition(nameX, centre.y);
-    if (!number) return;
-    number->setPosition(nameX + a / 2.f + b / 2.f + (king ? 5.f : 0.f), centre.y);
-    number->setVisible(!king);
-}
-
-void MatchPlay::layStars(const std::vector<qv::Sprite*>& stars, const qv::Vec2& centre, int lit, int slots, bool king) {
-    const float total = static_cast<float>(slots) * 30.f + static_cast<float>(slots - 1) * 2.f;
-    for (size_t i = 0; i < stars.size(); ++i) {
-        qv::Sprite* s = stars[i];
-        const int k = static_cast<int>(i);
-        if (king) {
-            s->setVisible(false);
-            continue;
-        }
-        s->setPosition(centre.x - total / 2.f + 15.f + 32.f * static_cast<float>(k), centre.y);
-        s->setSpriteFrame(k < lit ? "mcom/star_0.png" : "mcom/star_2.png");
-        s->setVisible(k < slots);
-    }
-}
-
 void MatchPlay::initUpShowView() {
     MatchConfig* m = match();
-    showFramePicture(flagMine_, m->getPlayerFlagCodeRes());
+    MatchBadgeLayout::showFramePicture(flagMine_, m->getPlayerFlagCodeRes());
     // The flag matchmaking settled on; none drawn shows none.
     opponentFlag_ = m->getAIFlagResByIndex(true, 0);
-    if (flagTheirs_) flagTheirs_->setVisible(showFramePicture(flagTheirs_, opponentFlag_));
+    if (flagTheirs_) flagTheirs_->setVisible(MatchBadgeLayout::showFramePicture(flagTheirs_, opponentFlag_));
 
     const bool king[2] = {m->isReachKingRank(), m->isAIReachKingRank()};
-    showFramePicture(rankIco_[0], m->getPlayerRankIcoRes());
-    showFramePicture(rankIco_[1], m->getAIRankIcoExRes());
-    showFramePicture(rankTxt_[0], m->getPlayerRankTxtRes());
-    showFramePicture(rankTxt_[1], m->getAIRankTxtRes());
-    showFramePicture(rankNum_[0], m->getPlayerRankTxtNumRes());
-    showFramePicture(rankNum_[1], m->getAIRankTxtNumRes());
-    for (int who = 0; who < 2; ++who) layBadge(rankTxt_[who], rankNum_[who], kBadgeCentre[who], king[who]);
-    layStars(starsMine_, kStarCentre[0], m->getRandAchieveStarNum(), m->getRankStarNum(0), king[0]);
-    layStars(starsTheirs_, kStarCentre[1], m->getAIStarExNum(), m->getRankStarNum(1), king[1]);
+    MatchBadgeLayout::showFramePicture(rankIco_[0], m->getPlayerRankIcoRes());
+    MatchBadgeLayout::showFramePicture(rankIco_[1], m->getAIRankIcoExRes());
+    MatchBadgeLayout::showFramePicture(rankTxt_[0], m->getPlayerRankTxtRes());
+    MatchBadgeLayout::showFramePicture(rankTxt_[1], m->getAIRankTxtRes());
+    MatchBadgeLayout::showFramePicture(rankNum_[0], m->getPlayerRankTxtNumRes());
+    MatchBadgeLayout::showFramePicture(rankNum_[1], m->getAIRankTxtNumRes());
+    for (int who = 0; who < 2; ++who)
+        MatchBadgeLayout::initPoses(rankTxt_[who], rankNum_[who], kBadgeCentre[who], king[who]);
+    MatchBadgeLayout::initStarPoses(starsMine_, kStarCentre[0], m->getRandAchieveStarNum(), m->getRankStarNum(0),
+                                    king[0], kStarRow);
+    MatchBadgeLayout::initStarPoses(starsTheirs_, kStarCentre[1], m->getAIStarExNum(), m->getRankStarNum(1), king[1],
+                                    kStarRow);
 
     setMatchProcessState(m->getProccessLvNum(), 0);
     setMatchProcessState(m->getProccessLvAINum(), 1);
@@ -256,7 +224,7 @@ void MatchPlay::initUpShowView() {
 
 void MatchPlay::setStatus(const char* picture) {
     status_ = picture;
-    showFramePicture(status01_, picture);
+    MatchBadgeLayout::showFramePicture(status01_, picture);
 }
 
 // ---- a level
@@ -467,7 +435,7 @@ void MatchPlay::goToNextLevel() {
 bool MatchPlay::onClickReturn(qv::Ref* sender) {
     auto* node = dynamic_cast<qv::Node*>(sender);
     if (!node || node->getTag() != kBtnHome) return false;
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     addAndShowEnsureDialog();
     return true;
 }
@@ -504,10 +472,8 @@ void MatchPlay::addAndShowEnsureDialog() {
 
 void MatchPlay::playAinBox(qv::Node* box) {
     if (!box) return;
-    box->stopAllActions();
     box->setVisible(true);
-    box->setScale(0.1f);
-    box->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.f), qv::ScaleTo::create(0.1f, dialogScale_)));
+    Utils::getInstance()->popIn(box, 1.f, dialogScale_);
 }
 
 void MatchPlay::hideSureDialog() {
@@ -519,7 +485,7 @@ bool MatchPlay::isSureDialogShown() const { return dialog_ && dialog_->isVisible
 void MatchPlay::onClickBtnVideo(qv::Ref* sender) {
     if (getState() != BoardModel::kStatePlaying || decided_) return;
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     auto* node = dynamic_cast<qv::Node*>(sender);
     switch (node ? node->getTag() : -1) {
         case kBtnTip:
@@ -533,7 +499,8 @@ void MatchPlay::onClickBtnVideo(qv::Ref* sender) {
             break;
         case kBtnVideo: board_.askHintVideo(btnVideo_, node, kReceiver); break;
         case kBtnSure:
-            if (!data->isInteralAdLoaded(1, 1)) CrossSDK::preloadIntertialResource(0);
+            if (!data->isInteralAdLoaded(AdSlot::kInterstitial, AdSlot::kInterstitial))
+                CrossSDK::preloadIntertialResource(AdSlot::kInterstitialPreload);
             // Abandoned: no result to apply later, ranks as they were, the entry cost stays paid.
             decide();
             match()->setOverMatch(-1);

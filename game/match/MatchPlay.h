@@ -85,7 +85,6 @@ public:
     int getState() const { return board_.model().getState(); }
     // Markers filled on each side.
     int getPlayerDone() const { return playerDone_; }
-    int getOpponentDone() const { return opponentDone_; }
     int getMarkerCount(int who) const;
     // Seconds of the match clock left (the bars' share of the limit).
     float getTimeLeft() const;
@@ -100,8 +99,6 @@ public:
 private:
     void startNativeTimer();
     void setStatus(const char* picture);
-    void layBadge(qv::Node* name, qv::Node* number, const qv::Vec2& centre, bool king);
-    void layStars(const std::vector<qv::Sprite*>& stars, const qv::Vec2& centre, int lit, int slots, bool king);
     void buildTimeBars(qv::Node* panel);
     void stopTimeBars();
     void stopAiClock();
@@ -145,7 +142,3 @@ private:
     qv::Node* dialog_ = nullptr;
     qv::Node* dialogBox_ = nullptr;
 };
-
-// Shows a sprite frame on a sprite or image view when the frame cache knows it; false (the old
-// picture stays) when it does not.
-bool showFramePicture(qv::Node* node, const std::string& frame);

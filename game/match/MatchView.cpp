@@ -13,8 +13,8 @@
 #include "engine/ui/Layout.h"
 #include "game/data/ConfigData.h"
 #include "game/data/Strings.h"
+#include "game/match/MatchBadgeLayout.h"
 #include "game/match/MatchConfig.h"
-#include "game/match/MatchPlay.h"
 #include "game/platform/CrossSDK.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/GameScene.h"
@@ -22,6 +22,7 @@
 
 namespace {
 constexpr int kStarCount = 5;
+const MatchBadgeLayout::StarRow kStarRow{29.f, 10.f};
 constexpr float kCardMove = 280.f;
 constexpr float kPartSeconds = 0.25f;
 const qv::Vec2 kPlayerAt{375.f, 567.f};
@@ -46,7 +47,7 @@ qv::Sprite* spriteOf(qv::Node* card, const char* name) {
 
 // Flag, tier icon and tier name: a picture the cache lacks is logged and the old one stays.
 void showLogged(qv::Node* node, const std::string& frame) {
-    if (!showFramePicture(node, frame)) QV_LOG("Error:country_res is not find");
+    if (!MatchBadgeLayout::showFramePicture(node, frame)) QV_LOG("Error:country_res is not find");
 }
 }  // namespace
 
@@ -167,32 +168,14 @@ void MatchView::onLeft() {
 
 bool MatchView::onClickReturn(qv::Ref* /*sender*/) { return false; }
 
-void MatchView::layBadge(qv::Node* name, qv::Node* number, const qv::Vec2& centre, bool king) {
-    if (!name) return;
-    const float a = name->getContentSize().width * name->getScaleX();
-    const float b = king || !number ? 0.f : number->getContentSize().width * number->getScaleX();
-    const float nameX = centre.x - (a + b) / 2.f + a / 2.f;
-    name->setPosition(nameX, centre.y);
-    if (!number) return;
-    number->setPosition(nameX + a / 2.f + b / 2.f + (king ? 5.f : 0.f), centre.y);
-    number->setVisible(!king);
-}
-
 void MatchView::layStars(qv::ui::ImageView* card, const qv::Vec2& centre, int lit, int slots, bool king) {
-    const float width = static_cast<float>(slots) * 29.f + static_cast<float>(slots - 1) * 10.f;
+    std::vector<qv::Sprite*> stars;
     for (int i = 0; i < kStarCount; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "star_%d", i);
-        qv::Sprite* s = spriteOf(card, name);
-        if (!s) continue;
-        if (king) {
-            s->setVisible(false);
-            continue;
-        }
-        s->setPosition(centre.x - width / 2.f + 14.5f + 39.f * static_cast<float>(i), centre.y);
-        s->setSpriteFrame(i < lit ? "mcom/star_0.png" : "mcom/star_2.png");
-        s->setVisible(i < slots);
+        stars.push_back(spriteOf(card, name));
     }
+    MatchBadgeLayout::initStarPoses(stars, centre, lit, slots, king, kStarRow);
 }
 
 void MatchView::placeKing(qv::ui::ImageView* card, const qv::Vec2& at, bool king, int stars) {
@@ -221,8 +204,8 @@ void MatchView::resetBottomView() {
     qv::Sprite* num = spriteOf(playerCard_, "rank_num");
     showLogged(txt, m->getPlayerRankTxtRes());
     const bool king = m->isReachKingRank();
-    if (!king) showFramePicture(num, m->getPlayerRankTxtNumRes());
-    layBadge(txt, num, {600.f, 80.f}, king);
+    if (!king) MatchBadgeLayout::showFramePicture(num, m->getPlayerRankTxtNumRes());
+    MatchBadgeLayout::initPoses(txt, num, {600.f, 80.f}, king);
     layStars(playerCard_, {600.f, 25.f}, m->getRandAchieveStarNum(), m->getRankStarNum(0), king);
     placeKing(playerCard_, {600.f, 25.f}, king, m->getRandAchieveStarNum());
     addCatSkinToLayout(dynamic_cast<qv::ui::Layout*>(playerCard_->getChildByName("cat_lay")),
@@ -318,8 +301,8 @@ void MatchView::changeUpView() {
     qv::Sprite* num = spriteOf(opponentCard_, "rank_num");
     showLogged(txt, m->getAIRankTxtRes());
     const bool king = m->isAIReachKingRank();
-    if (!king) showFramePicture(num, m->getAIRankTxtNumRes());
-    layBadge(txt, num, {170.f, 80.f}, king);
+    if (!king) MatchBadgeLayout::showFramePicture(num, m->getAIRankTxtNumRes());
+    MatchBadgeLayout::initPoses(txt, num, {170.f, 80.f}, king);
     const int stars = m->getAIStarNum();
     layStars(opponentCard_, {170.f, 25.f}, stars, m->getRankStarNum(1), king);
     placeKing(opponentCard_, {170.f, 25.f}, king, stars);
@@ -372,7 +355,7 @@ void MatchView::enterMatchGame() {
 }
 
 void MatchView::onBtnClick(qv::Ref* sender) {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     auto* node = dynamic_cast<qv::Node*>(sender);
     if (!node || node->getTag() != kCancelTag || !searching_) return;
     unschedule(kClockKey);

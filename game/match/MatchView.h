@@ -58,14 +58,12 @@ public:
     const std::string& getOpponentFlag() const { return shownFlag_; }
     float getSearchSeconds() const { return searchSeconds_; }
     qv::ui::ImageView* getCard(bool player) const { return player ? playerCard_ : opponentCard_; }
-    qv::ui::Button* getCancelButton() const { return btn_; }
 
 private:
     void loadBaseUI();
     void createBottomUI();
     void createUpUI();
     void fillCard(qv::ui::ImageView* card, bool searchingPieces);
-    void layBadge(qv::Node* name, qv::Node* number, const qv::Vec2& centre, bool king);
     void layStars(qv::ui::ImageView* card, const qv::Vec2& centre, int lit, int slots, bool king);
     void placeKing(qv::ui::ImageView* card, const qv::Vec2& at, bool king, int stars);
     void stopSeeking();

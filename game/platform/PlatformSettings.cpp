@@ -1,72 +1,12 @@
 #include "game/platform/PlatformSettings.h"
 
-#include <cctype>
+#include "engine/system/Url.h"
 
 namespace {
 
 PlatformSettings& activeSettings() {
     static PlatformSettings settings;
     return settings;
-}
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-    size_t i = 0;
-    for (; prefix[i]; ++i) {
-        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-bool allDigits(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-// Exactly four dotted decimal parts of at most three digits, each up to 255, the first 127.
-bool isLoopbackIPv4(const std::string& host) {
-    int parts = 0;
-    size_t start = 0;
-    while (start <= host.size()) {
-        const size_t dot = host.find('.', start);
-        const std::string part = host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!allDigits(part) || part.size() > 3) return false;
-        int value = 0;
-        for (char c : part) value = value * 10 + (c - '0');
-        if (value > 255 || (parts == 0 && value != 127)) return false;
-        ++parts;
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    return parts == 4;
-}
-
-// host[:port] of a plain-http address; the only ones allowed are on this machine.
-bool isLoopbackAuthority(const std::string& authority) {
-    std::string host = authority;
-    std::string port;
-    if (!authority.empty() && authority[0] == '[') {
-        const size_t close = authority.find(']');
-        if (close == std::string::npos) return false;
-        host = authority.substr(0, close + 1);
-        const std::string rest = authority.substr(close + 1);
-        if (!rest.empty()) {
-            if (rest[0] != ':') return false;
-            port = rest.substr(1);
-            if (!allDigits(port)) return false;
-        }
-        return host == "[::1]";
-    }
-    const size_t colon = authority.find(':');
-    if (colon != std::string::npos) {
-        host = authority.substr(0, colon);
-        port = authority.substr(colon + 1);
-        if (!allDigits(port)) return false;
-    }
-    std::string lower;
-    for (char c : host) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == "localhost" || isLoopbackIPv4(lower);
 }
 
 template <class Check, class Read>
@@ -89,27 +29,17 @@ bool isAllowedEndpoint(const std::string& url, std::string* why) {
         return false;
     };
     if (url.empty()) return true;
-    for (unsigned char c : url) {
-        if (c <= 0x20 || c == 0x7f) return refuse("it contains blanks or control characters");
-    }
-    bool secure;
-    size_t schemeEnd;
-    if (startsWithNoCase(url, "https://")) {
-        secure = true;
-        schemeEnd = 8;
-    } else if (startsWithNoCase(url, "http://")) {
-        secure = false;
-        schemeEnd = 7;
-    } else {
-        return refuse("it is not an https address");
-    }
+    if (qv::url::hasBlankOrControl(url)) return refuse("it contains blanks or control characters");
+    const qv::url::WebScheme scheme = qv::url::webScheme(url);
+    if (scheme.length == 0) return refuse("it is not an https address");
+    const size_t schemeEnd = scheme.length;
     const size_t authorityEnd = url.find_first_of("/?#", schemeEnd);
     const std::string authority =
         url.substr(schemeEnd, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - schemeEnd);
     if (authority.empty()) return refuse("it names no host");
-    if (secure) return true;
+    if (scheme.secure) return true;
     // No user part: "http://127.0.0.1@example.com" goes to example.com.
-    if (authority.find('@') != std::string::npos || !isLoopbackAuthority(authority))
+    if (authority.find('@') != std::string::npos || !qv::url::isLoopbackAuthority(authority))
         return refuse("plain http is allowed only for loopback addresses");
     return true;
 }

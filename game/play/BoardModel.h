@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "game/data/Sounds.h"
 
 // One cell of the board, mirrored by the screen's cell node.
 struct BoardCell {
@@ -31,7 +32,7 @@ class BoardHooks {
 public:
     virtual ~BoardHooks() = default;
 
-    // Sound effect by kind: 2 level won, 3 the path takes or gives back a cell.
+    // Sound effect by kind (Sounds.h): the win, or the path taking or giving back a cell.
     virtual void onPlayEffect(int /*kind*/) {}
     // The cell became covered: shrink its floor (or arrow) over duration.
     virtual void onCellForwardShow(std::size_t /*cell*/, float /*duration*/) {}

@@ -1,20 +1,14 @@
 #include "game/play/BoardView.h"
 
-#include <cstdio>
-
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
-#include "engine/nodes/Label.h"
-#include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/NineSliceSprite.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextAtlas.h"
 #include "game/data/ConfigData.h"
 #include "game/play/BoardGeometry.h"
 #include "game/play/Cell.h"
@@ -28,19 +22,6 @@ const qv::Vec2 kOffBoard{-100.f, -100.f};
 
 qv::EventDispatcher* dispatcher() { return qv::Director::getInstance()->getEventDispatcher(); }
 }  // namespace
-
-void setNodeText(qv::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<qv::ui::Text*>(node)) t->setString(text);
-    else if (auto* a = dynamic_cast<qv::ui::TextAtlas*>(node)) a->setString(text);
-    else if (auto* l = dynamic_cast<qv::Label*>(node)) l->setString(text);
-    else if (auto* la = dynamic_cast<qv::LabelAtlas*>(node)) la->setString(text);
-}
-
-void setNumberText(qv::Node* node, int value) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", value);
-    setNodeText(node, buf);
-}
 
 BoardView::~BoardView() = default;
 

@@ -52,8 +52,6 @@ public:
     static constexpr int kCoverZ = 98;
     static constexpr int kHeadZ = 99;
     static constexpr int kTailZ = 100;
-    static constexpr float kStepSeconds = 0.1f;
-    static constexpr float kTipInterval = 0.4f;
     static constexpr float kWinWait = 0.5f;
 
     BoardView() = default;
@@ -175,7 +173,3 @@ private:
     qv::Node* freeCount_ = nullptr;
     qv::Node* coins_ = nullptr;
 };
-
-// Writes a number ("%d") into a text, text-atlas or label node; other nodes are left alone.
-void setNumberText(qv::Node* node, int value);
-void setNodeText(qv::Node* node, const std::string& text);

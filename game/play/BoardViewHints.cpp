@@ -4,16 +4,15 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/Layer.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
-#include "game/platform/CrossSDK.h"
+#include "game/platform/AdSlots.h"
 #include "game/play/BoardView.h"
 #include "game/play/Cell.h"
-#include "game/shell/Utils.h"
 
 namespace {
 constexpr float kVideoLock = 0.5f;
-constexpr int kHintVideoSlot = 4;
 }  // namespace
 
 void BoardView::clearHintBookkeeping() { model_.clearHintBookkeeping(); }
@@ -47,24 +46,18 @@ void BoardView::setHintCounters(qv::Node* price, qv::Node* badge, qv::Node* free
 
 void BoardView::refreshCounters() {
     const ConfigData* data = ConfigData::getInstance();
-    if (coins_) setNumberText(coins_, data->getCoinCat());
+    if (coins_) qv::ui::setNumberText(coins_, data->getCoinCat());
     const int free = data->getTipShowNum();
-    setNumberText(freeCount_, free);
+    qv::ui::setNumberText(freeCount_, free);
     if (badge_) badge_->setVisible(free > 0);
-    setNumberText(price_, data->getTipCoinCatCost());
+    qv::ui::setNumberText(price_, data->getTipCoinCatCost());
 }
 
 void BoardView::askHintVideo(qv::ui::Widget* lockButton, qv::Node* sender, int receiver) {
-    ConfigData* data = ConfigData::getInstance();
-    if (!data->isAdVideoIsLoaded(kHintVideoSlot, 1)) {
-        data->GA_failShowVideo();
-        Utils::getInstance()->onShowTipByListIndex(1);
-        CrossSDK::preloadVideoResource(kHintVideoSlot);
-        return;
-    }
-    if (lockButton) lockButton->setTouchEnabled(false);
-    data->adLoadVideoInfo(kHintVideoSlot, 1, false);
-    CrossSDK::triggerRewardVideo(receiver, 2);
+    const bool asked = ConfigData::getInstance()->requestRewardVideo(AdSlot::kHintVideo, receiver, 2, [lockButton] {
+        if (lockButton) lockButton->setTouchEnabled(false);
+    });
+    if (!asked) return;
     body_->fixedRareOccasionBugs();
     if (!sender) sender = screen_;
     sender->runAction(qv::Sequence::create(qv::DelayTime::create(kVideoLock), qv::CallFunc::create([lockButton] {

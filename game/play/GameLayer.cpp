@@ -13,6 +13,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/match/MatchConfig.h"
+#include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
 #include "game/play/AroundTools.h"
 #include "game/play/BoardGeometry.h"
@@ -203,7 +204,7 @@ void GameLayer::resetView(const unsigned& chapter, const unsigned& level) {
     // the seconds of the level before.
     clockSeconds_ = 0;
     if (timeNum_) timeNum_->stopAllActions();
-    setNodeText(timeNum_, clockText(0));
+    qv::ui::setNodeText(timeNum_, clockText(0));
 
     const float s = GetCellScaleFactor();
     if (board_.head()) board_.head()->setScale(s);
@@ -212,7 +213,7 @@ void GameLayer::resetView(const unsigned& chapter, const unsigned& level) {
     chapter_ = c;
     level_ = l;
 
-    setNumberText(lvNum_, data->getCurrentGrade(c, l));
+    qv::ui::setNumberText(lvNum_, data->getCurrentGrade(c, l));
     if (lvPanel_ && lvNum_) {
         lvPanel_->setContentSize({lvNum_->getContentSize().width * lvNum_->getScaleX() + kLevelPanelRoom,
                                   lvPanel_->getContentSize().height});
@@ -294,7 +295,7 @@ bool GameLayer::checkShowNewcome() {
 
 // ---- the clock and the countdown
 
-void GameLayer::showClock() { setNodeText(timeNum_, clockText(clockSeconds_)); }
+void GameLayer::showClock() { qv::ui::setNodeText(timeNum_, clockText(clockSeconds_)); }
 
 void GameLayer::startClock() {
     clockSeconds_ = 0;
@@ -323,7 +324,7 @@ void GameLayer::stopCountdown() {
 }
 
 void GameLayer::endStage(int fromFrame, int toFrame) {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     if (!countdown_) return;
     countdown_->gotoAndPlayByFrame(kCountdownAnimation, fromFrame);
     countdown_->stopAllActions();
@@ -348,10 +349,11 @@ void GameLayer::startProgressTimer() {
 
 bool GameLayer::onClickReturn(qv::Ref* sender) {
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     auto* node = dynamic_cast<qv::Node*>(sender);
     if (!node || node->getTag() != kBtnHome) return false;
-    if (!data->isInteralAdLoaded(1, 1)) CrossSDK::preloadIntertialResource(0);
+    if (!data->isInteralAdLoaded(AdSlot::kInterstitial, AdSlot::kInterstitial))
+        CrossSDK::preloadIntertialResource(AdSlot::kInterstitialPreload);
     if (scene()) scene()->jumpToMainLayer();
     return true;
 }
@@ -359,7 +361,7 @@ bool GameLayer::onClickReturn(qv::Ref* sender) {
 void GameLayer::onClickBtnVideo(qv::Ref* sender) {
     if (getState() != BoardModel::kStatePlaying) return;
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     auto* node = dynamic_cast<qv::Node*>(sender);
     const int tag = node ? node->getTag() : -1;
     if (tag == kBtnTip) {

@@ -107,7 +107,6 @@ public:
     bool isTutorialLevel() const { return tutorial_; }
     NewComer* getNewComer() const { return hand_; }
     AroundTools* getAroundTools() const { return around_; }
-    qv::Node* getLayoutRoot() const { return root_; }
     qv::Sprite* getCountdownFrame() const { return barFrame_; }
     qv::ProgressTimer* getCountdownBar() const { return bar_; }
     qv::SkeletonNode* getCountdownAni() const { return countdown_; }

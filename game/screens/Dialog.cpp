@@ -16,8 +16,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "game/data/Strings.h"
-#include "game/platform/CrossSDK.h"
-#include "game/play/BoardView.h"
+#include "game/platform/AdSlots.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/Utils.h"
 
@@ -64,7 +63,7 @@ void Dialog::initWithParent(qv::Layer* parent) {
     utils->scaleRefToWindow(giftLayout_);
     giftLayout_->setVisible(false);
     giftLayout_->addClickEventListener([this](qv::Ref*) {
-        ConfigData::getInstance()->playEffect(1);
+        ConfigData::getInstance()->playEffect(Sound::kButton);
         onShowDialog();
     });
 }
@@ -161,18 +160,15 @@ void Dialog::resetNoralDialog() {
         light_->runAction(turn);
     }
     if (panel_) {
-        panel_->stopAllActions();
-        panel_->setScale(0.1f);
-        panel_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.0f), qv::ScaleTo::create(0.1f, panelScale_),
-                                               qv::CallFunc::create([this] {
-                                                   if (!shakeAllowed_ || !pack_) return;
-                                                   auto* shake = qv::RepeatForever::create(qv::Sequence::create(
-                                                       qv::RotateTo::create(0.1f, -10.f), qv::RotateTo::create(0.15f, 10.f),
-                                                       qv::RotateTo::create(0.15f, -10.f), qv::RotateTo::create(0.1f, 0.f),
-                                                       qv::DelayTime::create(0.4f)));
-                                                   shake->setTag(kShakeTag);
-                                                   pack_->runAction(shake);
-                                               })));
+        Utils::getInstance()->popIn(panel_, 1.0f, panelScale_, qv::CallFunc::create([this] {
+            if (!shakeAllowed_ || !pack_) return;
+            auto* shake = qv::RepeatForever::create(
+                qv::Sequence::create(qv::RotateTo::create(0.1f, -10.f), qv::RotateTo::create(0.15f, 10.f),
+                                     qv::RotateTo::create(0.15f, -10.f), qv::RotateTo::create(0.1f, 0.f),
+                                     qv::DelayTime::create(0.4f)));
+            shake->setTag(kShakeTag);
+            pack_->runAction(shake);
+        }));
     }
     show(opening_, true);
     show(result_, false);
@@ -197,23 +193,17 @@ void Dialog::checkNormalBtnState() {
 
 void Dialog::onClickOpen() {
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     Utils* utils = Utils::getInstance();
     if (data->getTimesRewardADay() <= 0) {
         utils->trigerSystemTip(Strings::text("tip.tryTomorrow"), 1.0f, 0);
         utils->protectLayoutClickMore(openBtn_, 2.0f);
         return;
     }
-    if (!data->isAdVideoIsLoaded(1, 1)) {
-        data->GA_failShowVideo();
-        utils->onShowTipByListIndex(1);
-        CrossSDK::preloadVideoResource(1);
-        return;
-    }
-    utils->protectLayoutClickMore(openBtn_, 1.0f);
-    data->adLoadVideoInfo(1, 1, false);
-    videoPending_ = true;
-    CrossSDK::triggerRewardVideo(receiver(), 1);
+    data->requestRewardVideo(AdSlot::kRewardBoxVideo, receiver(), 1, [this, utils] {
+        utils->protectLayoutClickMore(openBtn_, 1.0f);
+        videoPending_ = true;
+    });
 }
 
 void Dialog::onOpenType(const int& kind) {
@@ -321,7 +311,7 @@ void Dialog::onShowPresent() {
         };
         place("sp_01", 299.f, 240.f);
         place("sp_04", 348.f, 240.f);
-        setNumberText(place("atlas_01", 356.f, 240.f), reward_.coinNum);
+        qv::ui::setNumberText(place("atlas_01", 356.f, 240.f), reward_.coinNum);
     }
     show(dialog_, true);
     if (owner_.onRewardEffect && coins && parent_) {
@@ -331,7 +321,7 @@ void Dialog::onShowPresent() {
 }
 
 void Dialog::onClickResult(int which) {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     onCloseBox();
     if (which != 1) return;
     if ((tag_ == kTagMain || tag_ == kTagGame) && reward_.type == 1 && reward_.skinIndex > 0)

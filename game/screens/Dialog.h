@@ -58,8 +58,6 @@ public:
     qv::ui::Layout* getGift() const { return giftLayout_; }
     qv::SkeletonNode* getGiftAni() const { return giftAni_; }
     qv::Node* getDialog() const { return dialog_; }
-    bool isWaitingForVideo() const { return videoPending_; }
-    const ConfigData::_BoxRewardMain& lastReward() const { return reward_; }
     // A widget of the dialog by name, or null before it was built.
     qv::Node* findWidget(const char* name) const;
 

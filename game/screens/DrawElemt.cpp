@@ -263,7 +263,7 @@ void DrawElemt::drawPath(const std::vector<qv::Vec2>& points) {
 }
 
 void DrawElemt::onClickGrade(qv::Ref* /*sender*/) {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     if (unlockedCount_ >= level_ && level_ >= 1) {
         if (GameScene* scene = GameScene::getSharedLayer())
             scene->jumpToGameLayer(static_cast<unsigned>(chapter_), static_cast<unsigned>(level_));

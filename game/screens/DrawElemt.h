@@ -50,13 +50,9 @@ public:
     void onClickGrade(qv::Ref* sender);
 
     // ---- read access (tests, the headless runner)
-    int getChapter() const { return chapter_; }
-    int getLevel() const { return level_; }
-    int getGrade() const { return grade_; }
     bool isUnlocked() const { return unlocked_; }
     int getShownStars() const;
     int getPathRectCount() const { return static_cast<int>(rects_.size()); }
-    const std::vector<qv::NineSliceSprite*>& getPathRects() const { return rects_; }
     bool hasMarker() const;
     bool isOpenLook() const { return openLook_; }
     qv::ui::Button* getButton() const { return button_; }

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/data/Strings.h"
+#include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
 #include "game/match/MatchConfig.h"
 #include "game/screens/Dialog.h"
@@ -105,7 +106,7 @@ bool MainLayer::init() {
     btnSkin_ = addButton("main/btn_skin.png", false, 0, "btn_skin", {ox + 95.f, cy + 38.f});
     if (btnSkin_) {
         btnSkin_->addClickEventListener([](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(1);
+            ConfigData::getInstance()->playEffect(Sound::kButton);
             if (scene()) scene()->jumpToSkinLayer();
             ConfigData::getInstance()->GA_jumpToSkinChoice();
         });
@@ -384,7 +385,7 @@ void MainLayer::checkRewardRecord() {
 // ---- taps
 
 void MainLayer::onMatchEntryTap() {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     if (!matchEntry_) return;
     matchEntry_->setTouchEnabled(false);
     matchEntry_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.1f, 1.1f * boxScale_),
@@ -408,19 +409,17 @@ void MainLayer::enterMatchView() {
         Utils::getInstance()->trigerSystemTip(Strings::text("tip.checkNetwork"), 1.f, 0);
         return;
     }
-    // Matchmaking is screen 8; a build without it logs the jump and the menu stays.
-    QV_LOG("MainLayer: jump to matchmaking");
     if (scene()) scene()->jumpToMatchView();
 }
 
 void MainLayer::onClickEvt(qv::Ref* sender) {
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     auto* node = dynamic_cast<qv::Node*>(sender);
     switch (node ? node->getTag() : -1) {
         case kBtnPlay:
-            if (!data->isInteralAdLoaded(1, 1)) {
-                CrossSDK::preloadIntertialResource(0);
+            if (!data->isInteralAdLoaded(AdSlot::kInterstitial, AdSlot::kInterstitial)) {
+                CrossSDK::preloadIntertialResource(AdSlot::kInterstitialPreload);
                 if (data->canCutInInterVideo() && Utils::getInstance()->getRandomValue(30)) data->GA_failShowInteral();
             }
             startGame();

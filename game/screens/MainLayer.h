@@ -56,11 +56,7 @@ public:
     qv::ui::Layout* getMatchEntry() const { return matchEntry_; }
     qv::SkeletonNode* getMatchAni() const { return matchAni_; }
     qv::ui::Text* getCoinText() const { return coinText_; }
-    qv::ui::TextAtlas* getPassNumber() const { return passNum_; }
-    qv::ui::ImageView* getPassCaption() const { return passCaption_; }
     qv::ui::Button* getButton(_BtnTag tag) const;
-    qv::ui::Button* getSkinButton() const { return btnSkin_; }
-    qv::Node* getAchieveMarker() const { return achieveTip_; }
 
 private:
     static std::unique_ptr<RewardDialogSlot> makeRewardDialog(MainLayer* screen);

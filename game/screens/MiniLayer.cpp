@@ -18,7 +18,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/data/ConfigData.h"
-#include "game/platform/CrossSDK.h"
+#include "game/platform/AdSlots.h"
 #include "game/screens/ChapterLayer.h"
 #include "game/screens/DrawElemt.h"
 #include "game/shell/GameScene.h"
@@ -118,7 +118,7 @@ bool MiniLayer::init() {
 
 void MiniLayer::onArrow(qv::ui::Button* button, int offset) {
     if (!button) return;
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     // A second tap while the page turns would turn it twice.
     Utils::getInstance()->protectLayoutClickMore(button, kArrowGuard);
     const float scale = button->getScale();
@@ -269,7 +269,7 @@ void MiniLayer::onClickEvt(qv::Ref* sender) {
     auto* widget = dynamic_cast<qv::ui::Widget*>(sender);
     if (!widget) return;
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     switch (widget->getTag()) {
         case kBtnHome:
             if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMainLayer();
@@ -297,14 +297,7 @@ void MiniLayer::onClickEvt(qv::Ref* sender) {
         }
         case kBtnVideo:
             Utils::getInstance()->protectLayoutClickMore(widget, 0.5f);
-            if (data->isAdVideoIsLoaded(3, 1)) {
-                data->adLoadVideoInfo(3, 1, false);
-                CrossSDK::onClickRewardVideoUnlock(kVideoReceiver, chapter_);
-            } else {
-                data->GA_failShowVideo();
-                Utils::getInstance()->onShowTipByListIndex(1);
-                CrossSDK::preloadVideoResource(3);
-            }
+            data->requestRewardVideo(AdSlot::kUnlockVideo, kVideoReceiver, chapter_);
             break;
         default: break;
     }
@@ -323,7 +316,7 @@ void MiniLayer::onShowTip() {
         if (qv::Node* t = box->getChildByName("tip_txt_0")) t->setVisible(true);
     }
     const auto close = [dialog](qv::Ref*) {
-        ConfigData::getInstance()->playEffect(1);
+        ConfigData::getInstance()->playEffect(Sound::kButton);
         dialog->removeFromParent();
     };
     if (auto* sure = dynamic_cast<qv::ui::Button*>(box ? box->getChildByName("btn_sure") : nullptr)) {
@@ -350,7 +343,7 @@ void MiniLayer::showNotEnoughtCoinToUnlockTip() {
     if (auto* sure = dynamic_cast<qv::ui::Button*>(box ? box->getChildByName("btn_sure") : nullptr)) {
         sure->carryOntoFace("ico", qv::Vec2(162.f, 82.f));
         sure->addClickEventListener([dialog](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(1);
+            ConfigData::getInstance()->playEffect(Sound::kButton);
             dialog->removeFromParent();
         });
     }

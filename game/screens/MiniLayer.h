@@ -57,13 +57,9 @@ public:
 
     // ---- read access (tests, the headless runner)
     int getChapter() const { return chapter_; }
-    int getLevelCount() const { return levelCount_; }
-    int getUnlockedCount() const { return unlockedCount_; }
     bool isLockShown() const;
     const std::vector<DrawElemt*>& getTiles() const { return tiles_; }
     qv::ui::ListView* getList() const { return list_; }
-    qv::Node* getLockPanel() const { return lock_; }
-    qv::Node* getRoot() const { return root_; }
     const qv::LabelAtlas* getCoinsLabel() const { return coinsLabel_; }
     const qv::LabelAtlas* getPriceLabel() const { return priceLabel_; }
     qv::ui::Button* getCoinsButton() const { return btnCoins_; }

@@ -91,30 +91,21 @@ void OnlineLayer::loadDragonAni() {
 }
 
 void OnlineLayer::loadDialog() {
-    qv::Node* root = qv::ui::LayoutReader::load("dialogOnline.csb");
-    dialog_ = root ? dynamic_cast<qv::ui::Widget*>(root->getChildByName("bg")) : nullptr;
+    const Utils::RewardDialog d = Utils::getInstance()->loadRewardDialog(this, kDialogZ, qv::Vec2(0.f, 0.f));
+    dialog_ = dynamic_cast<qv::ui::Widget*>(d.bg);
     if (!dialog_) {
         QV_LOG("OnlineLayer: \"dialogOnline.csb\" has no \"bg\"");
         return;
     }
-    dialog_->reparent(this, kDialogZ);
-    dialog_->setContentSize(visibleSize_);
-    dialog_->setPosition(0.f, 0.f);
-    body_ = dialog_->getChildByName("img_bg");
-    if (body_) {
-        Utils::getInstance()->setFullScale(body_);
-        body_->setPosition(visibleSize_.width / 2.f, visibleSize_.height * 0.58f);
-        dialogScale_ = body_->getScaleX();
-    }
+    body_ = d.box;
+    if (body_) dialogScale_ = d.scale;
     light_ = bodyChild("sp_light");
-    if (qv::Node* panel = bodyChild("panel_0")) panel->setAnchorPoint({0.5f, 0.5f});
     if (auto* sure = dynamic_cast<qv::ui::Button*>(bodyChild("btn_sure"))) {
         Utils::getInstance()->changeBtnRender(sure);
         sure->addClickEventListener([this](qv::Ref*) { onCollect(); });
     }
     if (auto* close = dynamic_cast<qv::ui::Button*>(bodyChild("btn_close")))
         close->addClickEventListener([this](qv::Ref*) { onCloseDialog(); });
-    dialog_->setVisible(false);
 }
 
 qv::Node* OnlineLayer::bodyChild(const char* name) const { return body_ ? body_->getChildByName(name) : nullptr; }
@@ -261,9 +252,9 @@ void OnlineLayer::onIconTap() {
     Utils* utils = Utils::getInstance();
     const std::string& tip = Strings::text(kTips[state_ == kStateDone ? 1 : 0]);
     if (!expanded_) {
-        if (runShow()) data->playEffect(1);
+        if (runShow()) data->playEffect(Sound::kButton);
     } else if (state_ != kStateReady) {
-        data->playEffect(1);
+        data->playEffect(Sound::kButton);
         runHide();
         utils->trigerSystemTip(tip, 1.f, 0);
         utils->protectLayoutClickMore(icon_, 2.f);
@@ -278,7 +269,7 @@ void OnlineLayer::onIconTap() {
         return;
     }
     if (isDialogShown() || stageOpen_) return;
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     if (!produceReward()) return;
     data->GA_getOnlineRewardByType(nextIndex_ - 1);
     stageOpen_ = true;
@@ -354,11 +345,7 @@ void OnlineLayer::showRewardLayer() {
 void OnlineLayer::playBoxAni() {
     if (!dialog_ || !body_) return;
     dialog_->setVisible(true);
-    body_->stopAllActions();
-    body_->setScale(0.1f);
-    body_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, dialogScale_), qv::ScaleTo::create(0.13f, 1.1f * dialogScale_),
-                                          qv::ScaleTo::create(0.1f, dialogScale_),
-                                          qv::CallFunc::create([this] { playInBoxAni(); })));
+    Utils::getInstance()->popInBounce(body_, dialogScale_, qv::CallFunc::create([this] { playInBoxAni(); }));
 }
 
 void OnlineLayer::playInBoxAni() {
@@ -419,7 +406,7 @@ void OnlineLayer::finishStage() {
 
 void OnlineLayer::onCollect() {
     if (!stageOpen_) return;
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     std::vector<int> skins = skins_;
     {
         // The present and the stage it closes are stored together.
@@ -431,6 +418,6 @@ void OnlineLayer::onCollect() {
 }
 
 void OnlineLayer::onCloseDialog() {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     finishStage();
 }

@@ -62,10 +62,8 @@ public:
     bool isCovered() const { return covered_; }
     qv::ui::Layout* getIcon() const { return icon_; }
     qv::ui::Text* getCountdown() const { return countdown_; }
-    qv::SkeletonNode* getBox() const { return box_; }
     const std::string& getBoxAnimation() const { return boxAni_; }
     qv::Node* getDialogBody() const { return body_; }
-    qv::Vec2 getRestPosition() const { return rest_; }
     int getPendingCoins() const { return coins_; }
     int getPendingHints() const { return hints_; }
     const std::vector<int>& getPendingSkins() const { return skins_; }

@@ -11,8 +11,8 @@
 #include "engine/ui/LayoutReader.h"
 #include "game/data/ConfigData.h"
 #include "game/data/Strings.h"
+#include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
-#include "game/play/BoardView.h"
 #include "game/screens/LevelResultRules.h"
 #include "game/match/MatchConfig.h"
 #include "game/screens/SkinUtils.h"
@@ -153,9 +153,9 @@ void OverOneGrade::resetView(const int& chapter, const int& level, const unsigne
 
     box_.initShowBox(before_, added_, ready_);
     box_.firstFrame();
-    setNodeText(time_, LevelResultRules::timeText(seconds));
-    setNumberText(coins_, static_cast<int>(reward_));
-    setNumberText(levelNum_, data->getCurrentGrade(chapter, level));
+    qv::ui::setNodeText(time_, LevelResultRules::timeText(seconds));
+    qv::ui::setNumberText(coins_, static_cast<int>(reward_));
+    qv::ui::setNumberText(levelNum_, data->getCurrentGrade(chapter, level));
     if (levelPanel_ && levelNum_) {
         levelPanel_->setContentSize({levelNum_->getContentSize().width * levelNum_->getScaleX() + kLevelPanelRoom,
                                      levelPanel_->getContentSize().height});
@@ -168,8 +168,8 @@ void OverOneGrade::resetView(const int& chapter, const int& level, const unsigne
     loadShowIntroMatch();
 
     setVisible(true);
-    if (data->isInteralAdLoaded(1, 1)) CrossSDK::triggerInternalBtnVideo(-1, 0);
-    else CrossSDK::preloadIntertialResource(0);
+    if (data->isInteralAdLoaded(AdSlot::kInterstitial, AdSlot::kInterstitial)) CrossSDK::triggerInternalBtnVideo(-1, 0);
+    else CrossSDK::preloadIntertialResource(AdSlot::kInterstitialPreload);
     QV_LOG("=============周期函数===结算界面:resetView");
     if (CrossSDK::isNativeVivo()) CrossSDK::showNative(1);
 }
@@ -192,9 +192,7 @@ void OverOneGrade::onLeft() {
 
 void OverOneGrade::popIn(qv::Node* node) {
     if (!node) return;
-    node->stopAllActions();
-    node->setScale(0.1f);
-    node->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.2f), qv::ScaleTo::create(0.1f, 1.0f)));
+    Utils::getInstance()->popIn(node, 1.2f, 1.0f);
 }
 
 void OverOneGrade::initShowState(int state) {
@@ -264,8 +262,8 @@ void OverOneGrade::onFirstShowEffect() {
 
 void OverOneGrade::interstitialCheck(int tag) {
     ConfigData* data = ConfigData::getInstance();
-    const bool ready = data->isInteralAdLoaded(1, 1);
-    if (!ready) CrossSDK::preloadIntertialResource(0);
+    const bool ready = data->isInteralAdLoaded(AdSlot::kInterstitial, AdSlot::kInterstitial);
+    if (!ready) CrossSDK::preloadIntertialResource(AdSlot::kInterstitialPreload);
     if (!data->canCutInInterVideo() || ready) return;
     if (tag == kBtnGet) {
         data->GA_getBtnFailShowInteral();
@@ -285,7 +283,7 @@ void OverOneGrade::onClickEvt(qv::Ref* sender) {
         return;
     }
     ConfigData* data = ConfigData::getInstance();
-    data->playEffect(1);
+    data->playEffect(Sound::kButton);
     if (tag == kBtnHome || tag == kBtnNext || tag == kBtnRestart || tag == kBtnGet) interstitialCheck(tag);
     switch (tag) {
         case kBtnHome:
@@ -306,16 +304,10 @@ void OverOneGrade::onClickEvt(qv::Ref* sender) {
             break;
         case kBtnDouble:
             if (state_ != 1) break;
-            if (data->isAdVideoIsLoaded(2, 1)) {
+            data->requestRewardVideo(AdSlot::kDoubleVideo, kVideoReceiver, 1, [this] {
                 guardButton(btnGet_);
                 guardButton(btnDouble_);
-                data->adLoadVideoInfo(2, 1, false);
-                CrossSDK::triggerRewardVideo(kVideoReceiver, 1);
-            } else {
-                data->GA_failShowVideo();
-                Utils::getInstance()->onShowTipByListIndex(1);
-                CrossSDK::preloadVideoResource(2);
-            }
+            });
             break;
         default: break;
     }
@@ -355,7 +347,7 @@ void OverOneGrade::collect() {
         ConfigData::getInstance()->saveToLocalCoinCat(static_cast<int>(owed - paid_), true);
         paid_ = owed;
     }
-    setNumberText(coins_, static_cast<int>(owed));
+    qv::ui::setNumberText(coins_, static_cast<int>(owed));
     if (state_ == 2) return;
     ConfigData::getInstance()->seriesEvalueList(chapter_, level_, grade_);
     initShowState(2);
@@ -366,9 +358,7 @@ void OverOneGrade::onRecieve() { collect(); }
 void OverOneGrade::onWatchVideoEffect() {
     collect();
     if (!panel_) return;
-    panel_->stopAllActions();
-    panel_->setScale(0.1f);
-    panel_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.0f), qv::ScaleTo::create(0.1f, panelScale_)));
+    Utils::getInstance()->popIn(panel_, 1.0f, panelScale_);
 }
 
 void OverOneGrade::onGoToNextGame() {
@@ -402,15 +392,14 @@ void OverOneGrade::loadShowIntroMatch() {
             box->addChild(light, -1);
             light->play("newAnimation", 0);
         }
-        box->setScale(0.1f);
-        box->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.0f), qv::ScaleTo::create(0.1f, panelScale_)));
+        Utils::getInstance()->popIn(box, 1.0f, panelScale_);
     }
     auto* match = dynamic_cast<qv::ui::Button*>(qv::ui::seekNodeByName(intro, "btn_match"));
     auto* later = dynamic_cast<qv::ui::Button*>(qv::ui::seekNodeByName(intro, "btn_mnext"));
     Utils::getInstance()->changeBtnRender(match);
     if (match)
         match->addClickEventListener([this, intro](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(1);
+            ConfigData::getInstance()->playEffect(Sound::kButton);
             intro->removeFromParent();
             if (!MatchConfig::getInstance()->isHaveEnoughCoin()) {
                 Utils::getInstance()->trigerSystemTip(Strings::text("tip.noCoins"), 1.0f, 0);
@@ -428,7 +417,7 @@ void OverOneGrade::loadShowIntroMatch() {
         });
     if (later)
         later->addClickEventListener([this, intro](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(1);
+            ConfigData::getInstance()->playEffect(Sound::kButton);
             collect();
             intro->removeFromParent();
             interstitialCheck(kBtnNext);

@@ -45,11 +45,7 @@ public:
     int getState() const { return state_; }
     int getGrade() const { return grade_; }
     long getReward() const { return reward_; }
-    int getPointsAdded() const { return added_; }
-    bool isBoxReady() const { return ready_; }
-    bool isDoubled() const { return doubled_; }
     ResultBox& getResultBox() { return box_; }
-    qv::SkeletonNode* getGradeAni() const { return gradeAni_; }
     qv::Node* getPanel() const { return panel_; }
     // A widget of the layout by name (searched through the whole tree).
     qv::Node* findWidget(const std::string& name) const;

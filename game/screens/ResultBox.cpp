@@ -10,8 +10,8 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
-#include "game/play/BoardView.h"
 #include "game/screens/LevelResultRules.h"
 #include "game/match/MatchConfig.h"
 #include "game/screens/SkinUtils.h"
@@ -152,9 +152,9 @@ void ResultBox::initShowBox(int pointsBefore, int added, bool ready) {
 
 void ResultBox::initProgressShow() {
     const int threshold = ConfigData::getInstance()->getOverRightNum();
-    setNumberText(thresholdNum_, threshold);
+    qv::ui::setNumberText(thresholdNum_, threshold);
     shownPoints_ = before_;
-    setNumberText(pointsNum_, before_);
+    qv::ui::setNumberText(pointsNum_, before_);
     if (bar_) {
         bar_->stopAllActions();
         bar_->setPercentage(LevelResultRules::barPercent(total() - added_, threshold));
@@ -220,13 +220,13 @@ void ResultBox::playProgressAni() {
     pointsNum_->schedule(
         [this, now](float) {
             if (shownPoints_ < now) ++shownPoints_;
-            setNumberText(pointsNum_, shownPoints_);
+            qv::ui::setNumberText(pointsNum_, shownPoints_);
         },
         step, kCountKey);
     pointsNum_->runAction(qv::Sequence::create(qv::DelayTime::create(0.5f), qv::CallFunc::create([this, now] {
                                                    pointsNum_->unschedule(kCountKey);
                                                    shownPoints_ = now;
-                                                   setNumberText(pointsNum_, now);
+                                                   qv::ui::setNumberText(pointsNum_, now);
                                                    playPackPresentAni();
                                                })));
 }
@@ -298,11 +298,11 @@ void ResultBox::showCaption() {
     if (reward_.type == 3) {
         place("sp_02", 248.f, 221.f);
         place("sp_05", 302.f, 221.f);
-        setNumberText(place("atlas_02", 313.f, 222.f), reward_.tipNum);
+        qv::ui::setNumberText(place("atlas_02", 313.f, 222.f), reward_.tipNum);
     } else if (reward_.type == 2) {
         place("sp_01", 248.f, 221.f);
         place("sp_04", 302.f, 221.f);
-        setNumberText(place("atlas_01", 313.f, 222.f), reward_.coinNum);
+        qv::ui::setNumberText(place("atlas_01", 313.f, 222.f), reward_.coinNum);
     }
 }
 
@@ -329,7 +329,7 @@ void ResultBox::loadSkinAniIndex(int skin) {
 
 void ResultBox::onClickEvt(int tag) {
     if (tag != kTagUse && tag != kTagSure) return;
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     if (tag == kTagUse && reward_.type == 1 && reward_.skinIndex > 0) {
         SkinUtils::getInstance()->changeSkin(reward_.skinIndex);
         ConfigData::getInstance()->GA_changeSkin();
@@ -348,7 +348,7 @@ void ResultBox::stopPlayAnis() {
     show(mask_, false);
     const int threshold = ConfigData::getInstance()->getOverRightNum();
     showGift();
-    setNumberText(thresholdNum_, threshold);
+    qv::ui::setNumberText(thresholdNum_, threshold);
     if (bar_) {
         bar_->stopAllActions();
         bar_->setPercentage(LevelResultRules::barPercent(total(), threshold));
@@ -365,7 +365,7 @@ void ResultBox::showGift() {
 }
 
 void ResultBox::onClickPackage() {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     if (!ready_ || opening_ || !gift_) return;
     gift_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.1f, 1.2f), qv::ScaleTo::create(0.1f, 1.0f),
                                           qv::CallFunc::create([this] { playPackPresentAni(); })));

@@ -131,6 +131,6 @@ void SkinCell::onClickGrade(qv::Ref* /*sender*/) {
         Utils::getInstance()->onShowTipByListIndex(kLockedTip);
         return;
     }
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     if (page_) page_->chooseCell(this);
 }

@@ -148,7 +148,7 @@ void SkinLayer::chooseCell(SkinCell* cell) {
 }
 
 void SkinLayer::onClickEvt(qv::Ref* sender) {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     auto* node = dynamic_cast<qv::Node*>(sender);
     const int tag = node ? node->getTag() : -1;
     if (tag == kBtnHome) {

@@ -37,8 +37,6 @@ public:
     // ---- read access (tests)
     SkinCell* getCell(int pos) const;
     int getChosen() const { return chosen_; }
-    const std::vector<int>& getUnlocked() const { return unlocked_; }
-    qv::ui::ListView* getList() const { return list_; }
     qv::ui::Text* getOwnedText() const { return ownedText_; }
     qv::ui::Text* getTotalText() const { return totalText_; }
 

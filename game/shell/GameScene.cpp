@@ -15,6 +15,7 @@
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"
 #include "game/match/MatchConfig.h"
+#include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
 #include "game/screens/SkinUtils.h"
 #include "game/shell/BaseFrame.h"
@@ -106,10 +107,14 @@ void GameScene::loadResource() {
 
     // The four rewarded-video slots, five seconds apart.
     runAction(qv::Sequence::create(
-        qv::DelayTime::create(5.f), qv::CallFunc::create([] { CrossSDK::preloadVideoResource(1); }),
-        qv::DelayTime::create(5.f), qv::CallFunc::create([] { CrossSDK::preloadVideoResource(2); }),
-        qv::DelayTime::create(5.f), qv::CallFunc::create([] { CrossSDK::preloadVideoResource(3); }),
-        qv::DelayTime::create(5.f), qv::CallFunc::create([] { CrossSDK::preloadVideoResource(4); })));
+        qv::DelayTime::create(5.f),
+        qv::CallFunc::create([] { CrossSDK::preloadVideoResource(AdSlot::kRewardBoxVideo); }),
+        qv::DelayTime::create(5.f),
+        qv::CallFunc::create([] { CrossSDK::preloadVideoResource(AdSlot::kDoubleVideo); }),
+        qv::DelayTime::create(5.f),
+        qv::CallFunc::create([] { CrossSDK::preloadVideoResource(AdSlot::kUnlockVideo); }),
+        qv::DelayTime::create(5.f),
+        qv::CallFunc::create([] { CrossSDK::preloadVideoResource(AdSlot::kHintVideo); })));
 }
 
 void GameScene::buildExitDialog() {
@@ -293,9 +298,6 @@ void GameScene::jumpToMatchOver() {
 }
 
 void GameScene::preloadLevelLayer() {
-    // Made ahead only by a build that has it: asking for a level select the build lacks would
-    // log the missing-screen error at every start.
-    if (!ScreenFactory::has(kLayerChapter)) return;
     if (!isLayerViewRegister(kLayerChapter)) transitionView(kLayerChapter);
     BaseFrame* screen = getScreen(kLayerChapter);
     if (auto* select = roleOf<LevelSelectScreen>(screen)) select->resetView(1, 1);
@@ -381,15 +383,13 @@ void GameScene::onKeyReleased(qv::KeyCode keyCode, qv::Event* /*event*/) {
     exitDialog_->setSwallowTouches(true);
     exitDialog_->setVisible(true);
     if (exitBox_) {
-        exitBox_->stopAllActions();
-        exitBox_->setScale(0.1f);
-        exitBox_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, 1.2f), qv::ScaleTo::create(0.1f, 1.0f)));
+        Utils::getInstance()->popIn(exitBox_, 1.2f, 1.0f);
     }
     exitDialogShown_ = true;
 }
 
 void GameScene::menuCloseCallback(qv::Ref* /*sender*/) {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     if (exitDialog_) exitDialog_->setVisible(false);
     // A host that cannot end the app would leave a dead dialog behind; end the engine then.
     if (qv::HostMethods::getInstance().has(AppActivityCalssName, "exitApp", "()V")) CrossSDK::actualCloseAppliction();
@@ -397,7 +397,7 @@ void GameScene::menuCloseCallback(qv::Ref* /*sender*/) {
 }
 
 void GameScene::onCancelback(qv::Ref* /*sender*/) {
-    ConfigData::getInstance()->playEffect(1);
+    ConfigData::getInstance()->playEffect(Sound::kButton);
     if (exitDialog_) {
         exitDialog_->setTouchEnabled(false);
         exitDialog_->setSwallowTouches(false);

@@ -233,6 +233,6 @@ void LoadingLayer::gotoNext() {
     if (CrossSDK::isNativeVivo()) CrossSDK::showBanner();
 }
 
-void LoadingLayer::onClickReturn(qv::Ref* /*sender*/) { ConfigData::getInstance()->playEffect(1); }
+void LoadingLayer::onClickReturn(qv::Ref* /*sender*/) { ConfigData::getInstance()->playEffect(Sound::kButton); }
 
 void LoadingLayer::onAdmob(const int& /*kind*/, const int& /*result*/) {}

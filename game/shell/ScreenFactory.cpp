@@ -54,8 +54,6 @@ BaseFrame* create(RegisterLayerName name) {
     return maker ? (*maker)() : nullptr;
 }
 
-bool has(RegisterLayerName name) { return makerFor(name) != nullptr; }
-
 void setOverride(RegisterLayerName name, Maker maker) {
     if (maker) overrides()[name] = std::move(maker);
     else overrides().erase(name);

@@ -18,8 +18,6 @@ using Maker = std::function<BaseFrame*()>;
 
 // A new, autoreleased screen for the name, or null when the build has none (or it failed).
 BaseFrame* create(RegisterLayerName name);
-// Whether the build has a screen class for the name.
-bool has(RegisterLayerName name);
 
 // Puts a stand-in in place of the built class (tests, tools); an empty maker restores it.
 void setOverride(RegisterLayerName name, Maker maker);

@@ -1,8 +1,7 @@
 // What GameScene asks of particular screens beyond BaseFrame: the screens that need arguments
 // when they are shown, the online-reward widget, and the play screens' board (which the
 // headless runner reads). A screen class derives from BaseFrame and from the roles it plays;
-// GameScene finds a role with dynamic_cast, so it never includes a screen's own header and a
-// build without a screen simply finds no role.
+// GameScene finds a role with dynamic_cast, so it never includes a screen's own header.
 #pragma once
 
 class BoardModel;

@@ -47,6 +47,8 @@ Utils* Utils::getInstance() {
 void Utils::destroyInstance() { slot().reset(); }
 
 Utils::Utils() {
+    // Asking for a rewarded video when none is ready shows this tip.
+    ConfigData::setNoVideoTip([] { Utils::getInstance()->onShowTipByListIndex(1); });
     const qv::Director* d = qv::Director::getInstance();
     origin_ = d->getVisibleOrigin();
     visible_ = d->getVisibleSize();
@@ -247,7 +249,7 @@ qv::Node* Utils::showTipDialog(const std::string& textName, const qv::Vec2& at) 
         sure->carryOntoFace("ico", qv::Vec2(162.f, 82.f));
         sure->setTouchEnabled(true);
         sure->addClickEventListener([dialog](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(1);
+            ConfigData::getInstance()->playEffect(Sound::kButton);
             dialog->removeFromParent();
         });
     }
@@ -313,6 +315,47 @@ qv::ui::Layout* Utils::createKingLay(const int& stars) const {
         inner->addChild(digit);
     }
     return panel;
+}
+
+// ---------------------------------------------------------------- the reward dialogs
+
+Utils::RewardDialog Utils::loadRewardDialog(qv::Node* parent, int z, const qv::Vec2& at) const {
+    RewardDialog d;
+    qv::Node* file = qv::ui::LayoutReader::load("dialogOnline.csb");
+    d.bg = file ? file->getChildByName("bg") : nullptr;
+    if (!d.bg) return d;
+    d.bg->reparent(parent, z);
+    d.bg->setContentSize(visible_);
+    d.bg->setPosition(at);
+    d.bg->setVisible(false);
+    d.box = d.bg->getChildByName("img_bg");
+    if (d.box) {
+        setFullScale(d.box);
+        d.box->setPosition(visible_.width * 0.5f, visible_.height * 0.58f);
+        d.scale = d.box->getScale();
+        if (qv::Node* panel = d.box->getChildByName("panel_0")) panel->setAnchorPoint(qv::Vec2(0.5f, 0.5f));
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------- pop-ins
+
+namespace {
+void runPopIn(qv::Node* node, std::vector<qv::FiniteTimeAction*> steps, qv::FiniteTimeAction* then) {
+    if (then) steps.push_back(then);
+    node->stopAllActions();
+    node->setScale(0.1f);
+    node->runAction(qv::Sequence::createWithVector(steps));
+}
+}  // namespace
+
+void Utils::popIn(qv::Node* node, float peak, float rest, qv::FiniteTimeAction* then) const {
+    runPopIn(node, {qv::ScaleTo::create(0.2f, peak), qv::ScaleTo::create(0.1f, rest)}, then);
+}
+
+void Utils::popInBounce(qv::Node* node, float s, qv::FiniteTimeAction* then) const {
+    runPopIn(node, {qv::ScaleTo::create(0.2f, s), qv::ScaleTo::create(0.13f, 1.1f * s), qv::ScaleTo::create(0.1f, s)},
+             then);
 }
 
 // ---------------------------------------------------------------- buttons

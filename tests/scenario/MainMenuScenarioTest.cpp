@@ -213,7 +213,7 @@ TEST_F(MainMenu, ARewardBoxPayoutFliesToTheCoinCounter) {
 }
 
 // The same flows as a script drives them: the tips show in the state lines, and the open
-// entry asks for matchmaking, which this build does not have yet.
+// entry brings matchmaking to the front.
 TEST_F(ScenarioTest, TheMenuThroughTheRunner) {
     ScenarioRun closed = run("wait 3\nstate\npress match_entry\nstate\npress btn_skin\nstate\npress btn_home\nstate\n",
                              options({kReturning, "pass_levels=3"}));
@@ -229,7 +229,6 @@ TEST_F(ScenarioTest, TheMenuThroughTheRunner) {
     ASSERT_EQ(open.code, 0) << open.err;
     EXPECT_EQ(open.state(0)["screen"].GetInt(), kLayerMatchView);
     EXPECT_EQ(open.state(0)["toasts"].Size(), 0u);
-    EXPECT_TRUE(open.logHas("MainLayer: jump to matchmaking"));
     EXPECT_FALSE(open.logHas("Error: GameScene::transitionView wrong"));
 }
 

@@ -9,7 +9,6 @@
 #include "engine/system/FileUtils.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/GameScene.h"
-#include "game/shell/ScreenRoles.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ std::string levelStroke(int level) {
     return s + "\n";
 }
 
-// A screen that records what it is told; used for screens a build may not have yet.
+// A screen that records what it is told, in place of the real one.
 class RecordingScreen : public BaseFrame {
 public:
     explicit RecordingScreen(std::vector<std::string>* journal) : journal_(journal) {}
@@ -52,37 +51,13 @@ private:
     std::vector<std::string>* journal_;
 };
 
-// A stand-in play screen for builds without one: it holds the level it was shown for.
-class RecordingPlayScreen : public RecordingScreen, public LevelPlayScreen, public BoardScreen {
-public:
-    using RecordingScreen::RecordingScreen;
-    using RecordingScreen::resetView;
-    void resetView(const unsigned& chapter, const unsigned& level) override {
-        chapter_ = static_cast<int>(chapter);
-        level_ = static_cast<int>(level);
-    }
-    const BoardModel* getBoardModel() const override { return nullptr; }
-    int getBoardChapter() const override { return chapter_; }
-    int getBoardLevel() const override { return level_; }
-
-private:
-    int chapter_ = 0, level_ = 0;
-};
-
-void recordPlay(std::vector<std::string>* journal) {
-    ScreenFactory::setOverride(kLayerGame,
-                               [journal]() -> BaseFrame* { return qv::createAutoreleased<RecordingPlayScreen>(journal); });
-}
-
 void record(RegisterLayerName name, std::vector<std::string>* journal) {
     ScreenFactory::setOverride(name, [journal]() -> BaseFrame* { return qv::createAutoreleased<RecordingScreen>(journal); });
 }
 
 TEST_F(ScenarioTest, FirstStartShowsLoadingThenLevelOneWithNoMainMenuInBetween) {
-    std::vector<std::string> menu, play;
+    std::vector<std::string> menu;
     record(kLayerMain, &menu);
-    const bool realPlayScreen = ScreenFactory::has(kLayerGame);
-    if (!realPlayScreen) recordPlay(&play);
 
     ScenarioRun r = run("state\nwait 1\nstate\nwait 1.5\nstate\n");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -97,46 +72,29 @@ TEST_F(ScenarioTest, FirstStartShowsLoadingThenLevelOneWithNoMainMenuInBetween) 
     EXPECT_EQ(level["level"].GetInt(), 1);
     EXPECT_TRUE(menu.empty()) << "the main menu came in between";
     EXPECT_TRUE(r.eventSent("Enter_game"));
-    if (realPlayScreen) {
-        EXPECT_EQ(level["playState"].GetInt(), 1);
-    }
+    EXPECT_EQ(level["playState"].GetInt(), 1);
 }
 
 TEST_F(ScenarioTest, ALaterStartGoesToTheMainMenuOnceGuidanceIsOver) {
     std::vector<std::string> menu;
     record(kLayerMain, &menu);
-    std::vector<std::string> later;
-    if (ScreenFactory::has(kLayerGame)) {
-        // Guidance ends when level 4 is won: play levels 1 to 4 as the level select would.
-        // Each result screen may put up an interstitial for 2 s: the next stroke waits it out.
-        std::string script = "wait 2.5\n" + levelStroke(1) + "wait 0.3\nstate\nwait 0.5\n";
-        for (int level = 2; level <= 4; ++level)
-            script += "play 1 " + std::to_string(level) + "\nwait 3\n" + levelStroke(level) + "wait 0.5\n";
-        script += "state\n";
-        ScenarioRun first = run(script);
-        ASSERT_EQ(first.code, 0) << first.err;
-        EXPECT_EQ(first.state(0)["playState"].GetInt(), 2);  // level 1 won
-        EXPECT_FALSE(first.state(1)["store"]["newcome_flag"].GetBool());
-        EXPECT_EQ(first.state(1)["store"]["UnlockLeve1_Grade"].GetInt(), 5);
-        EXPECT_TRUE(menu.empty());
-    } else {
-        later.push_back("UnlockLeve1_Grade=5");
-    }
+    // Guidance ends when level 4 is won: play levels 1 to 4 as the level select would.
+    // Each result screen may put up an interstitial for 2 s: the next stroke waits it out.
+    std::string script = "wait 2.5\n" + levelStroke(1) + "wait 0.3\nstate\nwait 0.5\n";
+    for (int level = 2; level <= 4; ++level)
+        script += "play 1 " + std::to_string(level) + "\nwait 3\n" + levelStroke(level) + "wait 0.5\n";
+    script += "state\n";
+    ScenarioRun first = run(script);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.state(0)["playState"].GetInt(), 2);  // level 1 won
+    EXPECT_FALSE(first.state(1)["store"]["newcome_flag"].GetBool());
+    EXPECT_EQ(first.state(1)["store"]["UnlockLeve1_Grade"].GetInt(), 5);
+    EXPECT_TRUE(menu.empty());
 
-    ScenarioRun second = run("wait 2.5\nstate\n", options(later));
+    ScenarioRun second = run("wait 2.5\nstate\n");
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_EQ(second.state(0)["screen"].GetInt(), kLayerMain);
     EXPECT_EQ(menu, (std::vector<std::string>{"resetView"}));
-
-    // Without a main menu in the build its empty slot logs, and no screen is in front.
-    ScreenFactory::clearOverrides();
-    if (!ScreenFactory::has(kLayerMain)) {
-        ScenarioRun third = run("wait 2.5\nstate\n", options(later));
-        ASSERT_EQ(third.code, 0) << third.err;
-        EXPECT_FALSE(third.state(0)["loading"].GetBool());
-        EXPECT_EQ(third.state(0)["screen"].GetInt(), -1);
-        EXPECT_TRUE(third.logHas("Error: GameScene::transitionView wrong"));
-    }
 }
 
 TEST_F(ScenarioTest, BackKeyOpensTheExitDialogOnceAndCancelClosesIt) {

@@ -15,31 +15,12 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/system/Url.h"
 
 namespace qv {
 namespace {
 
 const char* methodName(HttpRequest::Type t) { return t == HttpRequest::Type::Post ? "POST" : "GET"; }
-
-// The address as it may appear in a log: no user info, query or fragment (they can carry tokens).
-std::string loggableUrl(const std::string& url) {
-    std::string out = url.substr(0, url.find_first_of("?#"));
-    const size_t scheme = out.find("://");
-    const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-    const size_t hostEnd = out.find('/', hostStart);
-    const size_t at = out.rfind('@', hostEnd == std::string::npos ? out.size() : hostEnd);
-    if (at != std::string::npos && at >= hostStart) out.erase(hostStart, at + 1 - hostStart);
-    return out;
-}
-
-bool isWebAddress(const std::string& url) {
-    const auto starts = [&url](const char* p) {
-        for (size_t i = 0; p[i]; ++i)
-            if (i >= url.size() || (url[i] | 0x20) != p[i]) return false;
-        return true;
-    };
-    return starts("https://") || starts("http://");
-}
 
 // clang-format off
 // Starts one fetch; its end calls qv_web_http_done(id, status, body, bodyLength, error).
@@ -103,7 +84,7 @@ struct Client {
         answers.post([cb = r.callback, resp = std::move(resp)] { cb(resp); });
     }
     void failNow(const HttpRequest& r, const std::string& why) {
-        QV_LOG("HttpClient: %s %s failed: %s", methodName(r.type), loggableUrl(r.url).c_str(), why.c_str());
+        QV_LOG("HttpClient: %s %s failed: %s", methodName(r.type), url::loggableUrl(r.url).c_str(), why.c_str());
         HttpResponse resp;
         resp.errorText = why;
         resp.tag = r.tag;
@@ -133,7 +114,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qv_web_http_done(int id, int status, const 
     const HttpRequest& r = p.request;
     HttpResponse resp;
     resp.tag = r.tag;
-    const std::string where = loggableUrl(r.url);
+    const std::string where = url::loggableUrl(r.url);
     if (status == -1) {
         resp.errorText = why && why[0] ? why : "request failed";
     } else if (status == -2) {
@@ -173,7 +154,7 @@ void HttpClient::send(HttpRequest request) {
         m.failNow(request, "client shut down");
         return;
     }
-    if (!isWebAddress(request.url)) {
+    if (url::webScheme(request.url).length == 0) {
         m.failNow(request, "only http and https addresses are fetched");
         return;
     }
@@ -188,7 +169,7 @@ void HttpClient::send(HttpRequest request) {
     }
     webhttp::gLive = &m;
     const int id = m.nextId++;
-    QV_LOG("HttpClient: %s %s (tag %s)", methodName(request.type), loggableUrl(request.url).c_str(),
+    QV_LOG("HttpClient: %s %s (tag %s)", methodName(request.type), url::loggableUrl(request.url).c_str(),
            request.tag.c_str());
     const bool post = request.type == HttpRequest::Type::Post;
     const std::string url = request.url, body = request.body;

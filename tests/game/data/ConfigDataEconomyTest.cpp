@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ConfigDataFixture.h"
+#include "game/platform/AdSlots.h"
 
 class ConfigDataEconomy : public ConfigDataFixture {
 protected:
@@ -387,4 +388,42 @@ TEST_F(ConfigDataEconomy, AdReadinessIsConsumedOrKept) {
     EXPECT_FALSE(d.isAdVideoIsLoaded(4, 1));
     hostIsVivo(true);
     EXPECT_TRUE(d.isAdVideoIsLoaded(2, 9));
+}
+
+// Every screen asks for its video this one way: ready, the screen's own step, the slot spent and
+// the video asked for; not ready, the event, the tip and a new preload, and nothing of the screen.
+TEST_F(ConfigDataEconomy, ARewardedVideoRequestAsksOrSaysWhyNot) {
+    static int tips = 0;
+    const ConfigData::NoVideoTip before = ConfigData::setNoVideoTip([] { ++tips; });
+    std::vector<std::string> host;
+    auto& methods = qv::HostMethods::getInstance();
+    methods.registerMethod(AppActivityCalssName, "showVideo", "()V", [&host](const qv::HostArgs&) {
+        host.push_back("showVideo");
+        return qv::HostValue{};
+    });
+    methods.registerMethod(AppActivityCalssName, "invokeLoadVideoID", "(I)V", [&host](const qv::HostArgs& a) {
+        host.push_back("preload " + std::to_string(std::get<int>(a.at(0))));
+        return qv::HostValue{};
+    });
+    ConfigData& d = data();
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready);
+        hostIsVivo(ready);
+        host.clear();
+        tips = 0;
+        takeEvents();
+        d.adLoadVideoInfo(AdSlot::kUnlockVideo, AdSlot::kVideoPlacement, true);
+        int steps = 0;
+        EXPECT_EQ(d.requestRewardVideo(AdSlot::kUnlockVideo, 4, 7, [&steps] { ++steps; }), ready);
+        EXPECT_EQ(steps, ready ? 1 : 0);
+        EXPECT_EQ(tips, ready ? 0 : 1);
+        EXPECT_EQ(takeEvents(), ready ? std::vector<std::string>{} : std::vector<std::string>{"failedShowVideo"});
+        EXPECT_EQ(host, std::vector<std::string>{ready ? "showVideo" : "preload 3"});
+        EXPECT_EQ(d.adVideoIsLoaded(AdSlot::kUnlockVideo, AdSlot::kVideoPlacement), !ready);
+        if (ready) {
+            EXPECT_EQ(CrossSDK::_iRecieveMType, 4);
+            EXPECT_EQ(CrossSDK::_iRecieveSType, 7);
+        }
+    }
+    ConfigData::setNoVideoTip(before);
 }
