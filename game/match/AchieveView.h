@@ -55,6 +55,7 @@ public:
     // ---- read access (tests, the headless runner)
     int getItemCount() const { return itemCount_; }
     const std::vector<qv::ui::Layout*>& getItems() const { return items_; }
+    qv::ui::ListView* getListView() const { return list_; }
     // Whether item index would take a tap now.
     bool isItemReady(int index) const;
     int getPendingIndex() const { return pendingIndex_; }
