@@ -14,7 +14,7 @@
 namespace qv::sdlmodule {
 
 // Raised whenever Api changes shape: a module of another build is refused, not called.
-constexpr int kApiVersion = 1;
+constexpr int kApiVersion = 2;
 
 // The module's entry point, looked up by this name.
 constexpr const char* kEntryName = "qv_sdl_module";

@@ -13,4 +13,11 @@ bool isInvisibleVideoDriver(const char* name) {
     return false;
 }
 
+bool isSoftwareRasteriser(const char* glRenderer) {
+    if (!glRenderer) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+        if (SDL_strcasestr(glRenderer, soft)) return true;
+    return false;
+}
+
 }  // namespace qv::sdl

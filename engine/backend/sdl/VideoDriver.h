@@ -10,4 +10,9 @@ namespace qv::sdl {
 // driver at all (null or empty). Names are compared without regard to case.
 bool isInvisibleVideoDriver(const char* name);
 
+// True when an OpenGL renderer string (GL_RENDERER) names one of Mesa's rasterisers that run on
+// the processor: llvmpipe, softpipe or swrast. SDL's own software renderer draws the game's
+// frames for a fraction of what those spend (they also start a thread per core).
+bool isSoftwareRasteriser(const char* glRenderer);
+
 }  // namespace qv::sdl
