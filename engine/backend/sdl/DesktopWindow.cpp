@@ -81,6 +81,11 @@ void setIcon(SDL_Window* window, const std::string& picture) {
 }
 }  // namespace
 
+namespace {
+constexpr uint64_t kIdleAfterMs = 1000;
+constexpr uint64_t kIdleStep = 3;  // 20 frames a second
+}  // namespace
+
 struct DesktopWindow::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
@@ -94,6 +99,8 @@ struct DesktopWindow::Impl {
     Letterbox box;
     RedrawGate gate;
     std::vector<CommandMark> shown;  // the presented frame's commands
+    uint64_t lastInputMs = 0;
+    uint64_t idleFrames = 0;  // frames in a row in which only a little moved, no input near
     uint64_t presented = 0;
     std::string error;
     bool minimised = false;
@@ -171,6 +178,9 @@ void DesktopWindow::Impl::goForeground() {
 
 bool DesktopWindow::Impl::handle(const SDL_Event& e) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+        e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+        lastInputMs = SDL_GetTicks64();
     switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -226,13 +236,14 @@ void DesktopWindow::Impl::toggleFullScreen() {
 
 void DesktopWindow::Impl::drawFrame() {
     buildDrawList(list);
-    if (!gate.shouldPresent(drawListHash(list))) return;  // the screen already shows this
+    const uint64_t hash = drawListHash(list);
+    if (!gate.differs(hash)) return;  // the screen already shows this
     const Affine toOutput = box.frameToOutput() * Director::getInstance()->getDesignToFrameTransform();
     std::vector<CommandMark> marks = markCommands(list);
     // SDL's software renderer draws into the window's own surface, which keeps the last picture:
     // when only a small part changed, only that part is drawn again.
     Rect area;
-    bool partial = drawer->software() && !gate.wasForced() && changedArea(shown, marks, area);
+    bool partial = drawer->software() && !gate.forced() && changedArea(shown, marks, area);
     Rect bounds;
     if (partial) {
         const Rect out = transformRect(toOutput, area);
@@ -242,11 +253,18 @@ void DesktopWindow::Impl::drawFrame() {
         bounds = intersectRects(Rect(x0, y0, x1 - x0, y1 - y0), box.area);
         if (area.size.width <= 0.f || area.size.height <= 0.f || bounds.size.width <= 0.f ||
             bounds.size.height <= 0.f) {
+            gate.shouldPresent(hash);
             shown = std::move(marks);  // nothing visible changed
             return;
         }
         partial = 2.f * bounds.size.width * bounds.size.height < box.area.size.width * box.area.size.height;
     }
+    // An idle animation (small changes, no input for a while) is shown at a third of the rate: the
+    // frames between are skipped, and the gate still holds the last one shown, so a screen that
+    // comes to rest on a skipped frame shows it on the next.
+    idleFrames = partial && SDL_GetTicks64() - lastInputMs > kIdleAfterMs ? idleFrames + 1 : 0;
+    if (idleFrames % kIdleStep != 0) return;
+    gate.shouldPresent(hash);
     ++presented;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     if (partial) {
@@ -310,7 +328,9 @@ bool DesktopWindow::open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    if (options.renderer != "software") {
+    const bool noGpu = options.renderer == "auto" && hasNoGpuDevice();
+    if (noGpu) QV_LOG("DesktopWindow: no graphics device here; using SDL's software renderer");
+    if (options.renderer != "software" && !noGpu) {
         d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
         if (!d.renderer) {
             QV_LOG("DesktopWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());

@@ -290,7 +290,7 @@ uint64_t PictureTextures::keyOf(const Texture& texture, int frame, bool grey) {
     return static_cast<uint64_t>(texture.id) << 20 | static_cast<uint64_t>(frame + 1) << 1 | (grey ? 1u : 0u);
 }
 
-const PictureTextures::Frames& PictureTextures::framesOf(const Texture& texture) {
+PictureTextures::Frames& PictureTextures::framesOf(const Texture& texture) {
     auto [it, fresh] = frames_.try_emplace(texture.id);
     if (fresh)
         it->second.rects = readFrames(texture.path, static_cast<int>(std::lround(texture.size.width)),
@@ -300,15 +300,20 @@ const PictureTextures::Frames& PictureTextures::framesOf(const Texture& texture)
 
 int PictureTextures::frameFor(const Texture& texture, const Rect& source) {
     if (!(source.size.width > 0.f) || !(source.size.height > 0.f)) return -1;  // drawn whole
-    const Frames& frames = framesOf(texture);
+    Frames& frames = framesOf(texture);
+    if (frames.rects.empty()) return -1;
     constexpr float kSlack = 0.01f;
-    for (size_t i = 0; i < frames.rects.size(); ++i) {
-        const SDL_Rect& r = frames.rects[i];
-        if (source.minX() >= static_cast<float>(r.x) - kSlack && source.minY() >= static_cast<float>(r.y) - kSlack &&
-            source.maxX() <= static_cast<float>(r.x + r.w) + kSlack &&
-            source.maxY() <= static_cast<float>(r.y + r.h) + kSlack)
+    const auto holds = [&source](const SDL_Rect& r) {
+        return source.minX() >= static_cast<float>(r.x) - kSlack && source.minY() >= static_cast<float>(r.y) - kSlack &&
+               source.maxX() <= static_cast<float>(r.x + r.w) + kSlack &&
+               source.maxY() <= static_cast<float>(r.y + r.h) + kSlack;
+    };
+    if (frames.last < frames.rects.size() && holds(frames.rects[frames.last])) return static_cast<int>(frames.last);
+    for (size_t i = 0; i < frames.rects.size(); ++i)
+        if (holds(frames.rects[i])) {
+            frames.last = i;
             return static_cast<int>(i);
-    }
+        }
     return -1;  // not within one frame: the whole picture
 }
 

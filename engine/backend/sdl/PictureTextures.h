@@ -79,6 +79,7 @@ private:
     // The frames of one picture file (empty: not an atlas), read once per texture.
     struct Frames {
         std::vector<SDL_Rect> rects;
+        size_t last = 0;  // the frame found last: quads of one picture come in runs
     };
     // A piece to read: which frame (-1 the whole picture) of which texture, grey or not.
     struct Wanted {
@@ -86,7 +87,7 @@ private:
         int frame;
         bool grey;
     };
-    const Frames& framesOf(const Texture& texture);
+    Frames& framesOf(const Texture& texture);
     int frameFor(const Texture& texture, const Rect& source);
     static uint64_t keyOf(const Texture& texture, int frame, bool grey);
     void readFile(const Texture& texture, const std::vector<Wanted>& pieces);

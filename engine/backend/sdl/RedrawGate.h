@@ -17,19 +17,19 @@ public:
     // presented one.
     bool shouldPresent(uint64_t listHash) {
         if (!forced_ && presented_ && listHash == last_) return false;
-        wasForced_ = forced_ || !presented_;
         forced_ = false;
         presented_ = true;
         last_ = listHash;
         return true;
     }
 
-    // The frame just let through was forced (or the first): the whole picture is to be drawn.
-    bool wasForced() const { return wasForced_; }
+    // Whether a frame with this fingerprint would be presented, without counting it as such.
+    bool differs(uint64_t listHash) const { return forced_ || !presented_ || listHash != last_; }
+    // The next frame is to be drawn whole (invalidated, or the first).
+    bool forced() const { return forced_ || !presented_; }
 
 private:
     bool forced_ = true;
-    bool wasForced_ = true;
     bool presented_ = false;
     uint64_t last_ = 0;
 };

@@ -15,4 +15,9 @@ bool isInvisibleVideoDriver(const char* name);
 // frames for a fraction of what those spend (they also start a thread per core).
 bool isSoftwareRasteriser(const char* glRenderer);
 
+// True when the machine plainly has no graphics device OpenGL could draw on (Linux: nothing in
+// /dev/dri, no /dev/nvidia0): its OpenGL can only be a software rasteriser, known without
+// starting one (which costs tens of megabytes and a thread per core even when let go at once).
+bool hasNoGpuDevice();
+
 }  // namespace qv::sdl
