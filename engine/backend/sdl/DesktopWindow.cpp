@@ -82,7 +82,7 @@ void setIcon(SDL_Window* window, const std::string& picture) {
 }  // namespace
 
 namespace {
-constexpr uint64_t kIdleAfterMs = 1000;
+constexpr uint64_t kIdleAfterFrames = 60;  // a second without input
 constexpr uint64_t kIdleStep = 3;  // 20 frames a second
 }  // namespace
 
@@ -99,7 +99,7 @@ struct DesktopWindow::Impl {
     Letterbox box;
     RedrawGate gate;
     std::vector<CommandMark> shown;  // the presented frame's commands
-    uint64_t lastInputMs = 0;
+    uint64_t framesSinceInput = 0;
     uint64_t idleFrames = 0;  // frames in a row in which only a little moved, no input near
     uint64_t presented = 0;
     std::string error;
@@ -180,7 +180,7 @@ bool DesktopWindow::Impl::handle(const SDL_Event& e) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
         e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
-        lastInputMs = SDL_GetTicks64();
+        framesSinceInput = 0;
     switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -235,6 +235,7 @@ void DesktopWindow::Impl::toggleFullScreen() {
 }
 
 void DesktopWindow::Impl::drawFrame() {
+    ++framesSinceInput;
     buildDrawList(list);
     const uint64_t hash = drawListHash(list);
     if (!gate.differs(hash)) return;  // the screen already shows this
@@ -262,7 +263,7 @@ void DesktopWindow::Impl::drawFrame() {
     // An idle animation (small changes, no input for a while) is shown at a third of the rate: the
     // frames between are skipped, and the gate still holds the last one shown, so a screen that
     // comes to rest on a skipped frame shows it on the next.
-    idleFrames = partial && SDL_GetTicks64() - lastInputMs > kIdleAfterMs ? idleFrames + 1 : 0;
+    idleFrames = partial && framesSinceInput > kIdleAfterFrames ? idleFrames + 1 : 0;
     if (idleFrames % kIdleStep != 0) return;
     gate.shouldPresent(hash);
     ++presented;
@@ -376,6 +377,8 @@ bool DesktopWindow::open(const WindowOptions& options) {
     if (d.audio) AudioEngine::getInstance().setDevice(d.audio);
     d.minimised = false;
     d.gate = RedrawGate();
+    d.shown.clear();
+    d.framesSinceInput = d.idleFrames = 0;
     d.presented = 0;
     return true;
 }
