@@ -353,9 +353,10 @@ bool DesktopWindow::open(const WindowOptions& options) {
         }
     }
     if (!d.renderer) {
-        // Straight to the window system: left alone, SDL would show the software renderer's
-        // pixels through an OpenGL texture, the very rasteriser this avoids.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Straight to the X server: left alone, SDL would show the software renderer's pixels
+        // through an OpenGL texture, the very rasteriser this avoids. Other window systems keep
+        // SDL's own way (some have no other).
+        if (driver && SDL_strcasecmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!d.renderer) {
