@@ -83,7 +83,7 @@ void setIcon(SDL_Window* window, const std::string& picture) {
 
 namespace {
 constexpr uint64_t kIdleAfterFrames = 60;  // a second without input
-constexpr uint64_t kIdleStep = 3;  // 20 frames a second
+constexpr uint64_t kIdleStep = 4;  // 15 frames a second
 }  // namespace
 
 struct DesktopWindow::Impl {
@@ -260,7 +260,7 @@ void DesktopWindow::Impl::drawFrame() {
         }
         partial = 2.f * bounds.size.width * bounds.size.height < box.area.size.width * box.area.size.height;
     }
-    // An idle animation (small changes, no input for a while) is shown at a third of the rate: the
+    // An idle animation (small changes, no input for a while) is shown at a quarter of the rate: the
     // frames between are skipped, and the gate still holds the last one shown, so a screen that
     // comes to rest on a skipped frame shows it on the next.
     idleFrames = partial && framesSinceInput > kIdleAfterFrames ? idleFrames + 1 : 0;
