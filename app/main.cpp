@@ -13,10 +13,31 @@
 #include "game/platform/NativeCallbacks.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/GameScene.h"
+#include "game/shell/GameSettings.h"
 
 namespace {
 
-int runWindowed(const runner::AppOptions& options) {
+// --set renderer=NAME is a setting of the window, not a store key: taken out of the store
+// assignments here. False with error set for a name the setting does not take.
+bool takeRendererSet(runner::AppOptions& options, std::string& renderer, std::string& error) {
+    static const std::string kPrefix = "renderer=";
+    auto& sets = options.sets;
+    for (auto it = sets.begin(); it != sets.end();) {
+        if (it->rfind(kPrefix, 0) != 0) {
+            ++it;
+            continue;
+        }
+        renderer = it->substr(kPrefix.size());
+        if (!isRendererName(renderer)) {
+            error = "--set: \"renderer\" is \"auto\", \"software\" or \"accelerated\", not \"" + renderer + "\"";
+            return false;
+        }
+        it = sets.erase(it);
+    }
+    return true;
+}
+
+int runWindowed(const runner::AppOptions& options, const std::string& rendererSet) {
     std::string error;
     const qv::sdlmodule::Api* sdl = frontend::sdlBackend(error);
     if (!sdl) {
@@ -34,6 +55,7 @@ int runWindowed(const runner::AppOptions& options) {
     int64_t leftAt = 0;
     qv::sdl::WindowOptions window;
     window.title = AppDelegate::kTitle;
+    window.renderer = rendererSet.empty() ? GameSettings::active().renderer : rendererSet;
     window.icon = "load/tou_00.png";  // the loading screen's cat face
     if (options.frameGiven) {
         window.width = options.frameWidth;
@@ -70,6 +92,11 @@ int main(int argc, char** argv) {
         std::cerr << "quorvel: " << error << "\n\n" << runner::usageText();
         return 2;
     }
+    std::string rendererSet;
+    if (!takeRendererSet(options, rendererSet, error)) {
+        std::cerr << "quorvel: " << error << "\n";
+        return 2;
+    }
     if (options.help) {
         std::cout << runner::usageText();
         return 0;
@@ -78,5 +105,5 @@ int main(int argc, char** argv) {
         runner::HeadlessRunner headless(options, std::cout, std::cerr);
         return headless.run();
     }
-    return runWindowed(options);
+    return runWindowed(options, rendererSet);
 }

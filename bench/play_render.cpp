@@ -1,5 +1,5 @@
-// The software renderer's time for one 750 x 1334 frame of the play screen: a shipped level of a
-// later chapter (31 cells on a 5 x 7 grid, decorations, clock, countdown, hint buttons) laid out by the real
+// The software renderer's time for one 750 x 1334 frame of the play screen: the largest shipped
+// board (46 cells on a 7 x 8 grid, decorations, clock, countdown, hint buttons) laid out by the real
 // GameLayer with the generated art, half of it covered by the cat, drawn by OffscreenRenderer.
 // Variants: the cat at rest (head and tail animations, the clock ticking), and a finger dragging
 // one cell on or back every frame (the body animating); both include the frame's own update.
@@ -14,8 +14,9 @@
 
 namespace {
 
-// Chapter 31, level 6: level 450 of the shipped files.
-constexpr unsigned kChapter = 31, kLevel = 6;
+// Chapter 61, level 3: level 897 of the shipped files (config/Level6.json, key "147"), one of the
+// 7 x 8 boards with the most open cells.
+constexpr unsigned kChapter = 61, kLevel = 3;
 
 void run(benchmark::State& state, bool dragging) {
     qvbench::PlayScreenSetup setup;

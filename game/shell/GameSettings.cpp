@@ -33,11 +33,16 @@ const std::set<std::string>& knownMembers() {
     static const std::set<std::string> names = {
         "login_endpoint", "config_endpoint", "netinfo_endpoint", "platform",  "country",
         "network",        "oppo_token",      "oppo_ssoid",       "vivo_user", "video_result",
-        "pages",          "data_dir",        "assets_dir",       "language"};
+        "pages",          "data_dir",        "assets_dir",       "language",
+        "renderer"};
     return names;
 }
 
 }  // namespace
+
+bool isRendererName(const std::string& name) {
+    return name == "auto" || name == "software" || name == "accelerated";
+}
 
 bool isAllowedPageUrl(const std::string& url) {
     if (url.empty()) return true;
@@ -120,6 +125,10 @@ bool GameSettings::fromText(const std::string& text, const std::string& fileName
     std::string dataDir, assetsDir;
     readText(doc, "data_dir", "data_dir", dataDir, false);
     readText(doc, "assets_dir", "assets_dir", assetsDir, false);
+    std::string renderer = out.renderer;
+    readText(doc, "renderer", "renderer", renderer, false);
+    if (isRendererName(renderer)) out.renderer = renderer;
+    else errors.push_back(fileName + ": \"renderer\" must be \"auto\", \"software\" or \"accelerated\"");
     if (!dataDir.empty()) out.dataDir = resolveDir(dataDir, fileName);
     if (!assetsDir.empty()) out.assetsDir = resolveDir(assetsDir, fileName);
     readText(doc, "language", "language", out.language, false);

@@ -23,6 +23,9 @@ struct GameSettings {
     std::string assetsDir;
     // The player's language ("zh", "en", or a locale such as "zh_CN"); empty follows the system.
     std::string language;
+    // How the desktop window draws: "auto" (the accelerated renderer unless its OpenGL is a
+    // software rasteriser, then SDL's software one), "software" or "accelerated".
+    std::string renderer = "auto";
 
     // The settings the game uses now (main thread). setActive also makes the platform part active.
     static const GameSettings& active();
@@ -38,6 +41,9 @@ struct GameSettings {
     // $XDG_DATA_HOME/quorvel, else $HOME/.local/share/quorvel, else "./quorvel-data".
     static std::string defaultDataDir();
 };
+
+// Whether name is a value the renderer setting takes.
+bool isRendererName(const std::string& name);
 
 // Whether url may be opened as a web page: empty (none) or http(s).
 bool isAllowedPageUrl(const std::string& url);

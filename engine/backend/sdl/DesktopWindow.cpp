@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/backend/DrawList.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
@@ -24,6 +25,7 @@
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/MixerAudioDevice.h"
 #include "engine/backend/sdl/PointerInput.h"
+#include "engine/backend/sdl/RedrawArea.h"
 #include "engine/backend/sdl/RedrawGate.h"
 #include "engine/backend/sdl/VideoDriver.h"
 #include "engine/backend/sdl/WindowFit.h"
@@ -83,6 +85,21 @@ WindowSize openingSize(const WindowOptions& options) {
     return fitted;
 }
 
+// GL_RENDERER of the renderer's OpenGL context (current once the renderer is made); null when
+// the renderer is no OpenGL one.
+const char* glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return nullptr;
+    using GetString = const unsigned char* (*)(unsigned int);
+    void* address = SDL_GL_GetProcAddress("glGetString");
+    if (!address) return nullptr;
+    GetString getString = nullptr;
+    SDL_memcpy(&getString, &address, sizeof getString);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    return reinterpret_cast<const char*>(getString(kGlRenderer));
+}
+
 void setIcon(SDL_Window* window, const std::string& picture) {
     if (picture.empty()) return;
     const std::string path = FileUtils::getInstance().fullPathForFilename(picture);
@@ -94,6 +111,11 @@ void setIcon(SDL_Window* window, const std::string& picture) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }
+}  // namespace
+
+namespace {
+constexpr uint64_t kIdleAfterFrames = 60;  // a second without input
+constexpr uint64_t kIdleStep = 4;  // 15 frames a second
 }  // namespace
 
 struct DesktopWindow::Impl {
@@ -108,6 +130,9 @@ struct DesktopWindow::Impl {
     Size frame;  // the Director's frame size, fixed when the window opens
     Letterbox box;
     RedrawGate gate;
+    std::vector<CommandMark> shown;  // the presented frame's commands
+    uint64_t framesSinceInput = 0;
+    uint64_t idleFrames = 0;  // frames in a row in which only a little moved, no input near
     uint64_t presented = 0;
     std::string error;
     bool minimised = false;
@@ -185,6 +210,9 @@ void DesktopWindow::Impl::goForeground() {
 
 bool DesktopWindow::Impl::handle(const SDL_Event& e) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+        e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+        framesSinceInput = 0;
     switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -239,14 +267,53 @@ void DesktopWindow::Impl::toggleFullScreen() {
 }
 
 void DesktopWindow::Impl::drawFrame() {
+    ++framesSinceInput;
     buildDrawList(list);
-    if (!gate.shouldPresent(drawListHash(list))) return;  // the screen already shows this
+    const uint64_t hash = drawListHash(list);
+    if (!gate.differs(hash)) return;  // the screen already shows this
+    const Affine toOutput = box.frameToOutput() * Director::getInstance()->getDesignToFrameTransform();
+    std::vector<CommandMark> marks = markCommands(list);
+    // SDL's software renderer draws into the window's own surface, which keeps the last picture:
+    // when only a small part changed, only that part is drawn again.
+    Rect area;
+    bool partial = drawer->software() && !gate.forced() && changedArea(shown, marks, area);
+    Rect bounds;
+    if (partial) {
+        const Rect out = transformRect(toOutput, area);
+        // Whole pixels, and one more on each side for filtering and rounding.
+        const float x0 = std::floor(out.minX()) - 1.f, y0 = std::floor(out.minY()) - 1.f;
+        const float x1 = std::ceil(out.maxX()) + 1.f, y1 = std::ceil(out.maxY()) + 1.f;
+        bounds = intersectRects(Rect(x0, y0, x1 - x0, y1 - y0), box.area);
+        if (area.size.width <= 0.f || area.size.height <= 0.f || bounds.size.width <= 0.f ||
+            bounds.size.height <= 0.f) {
+            gate.shouldPresent(hash);
+            shown = std::move(marks);  // nothing visible changed
+            return;
+        }
+        partial = 2.f * bounds.size.width * bounds.size.height < box.area.size.width * box.area.size.height;
+    }
+    // An idle animation (small changes, no input for a while) is shown at a quarter of the rate: the
+    // frames between are skipped, and the gate still holds the last one shown, so a screen that
+    // comes to rest on a skipped frame shows it on the next.
+    idleFrames = partial && framesSinceInput > kIdleAfterFrames ? idleFrames + 1 : 0;
+    if (idleFrames % kIdleStep != 0) return;
+    gate.shouldPresent(hash);
     ++presented;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    drawer->draw(list, box.frameToOutput() * Director::getInstance()->getDesignToFrameTransform(), box.area);
+    if (partial) {
+        const SDL_Rect fill{static_cast<int>(std::lround(bounds.minX())), static_cast<int>(std::lround(bounds.minY())),
+                            static_cast<int>(std::lround(bounds.size.width)),
+                            static_cast<int>(std::lround(bounds.size.height))};
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &fill);
+        drawer->draw(list, toOutput, bounds);
+    } else {
+        SDL_RenderClear(renderer);
+        drawer->draw(list, toOutput, box.area);
+    }
     SDL_RenderPresent(renderer);
     drawer->endFrame();
+    shown = std::move(marks);
 }
 
 DesktopWindow::DesktopWindow() : impl_(std::make_unique<Impl>()) {}
@@ -285,16 +352,44 @@ bool DesktopWindow::open(const WindowOptions& options) {
                       "\" video driver, which shows nothing");
     }
     const WindowSize size = openingSize(options);
-    d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+    const auto makeWindow = [&] {
+        return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                 size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    };
+    d.window = makeWindow();
     if (!d.window) {
         d.fail(std::string("cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
+    const bool noGpu = options.renderer == "auto" && hasNoGpuDevice();
+    if (noGpu) QV_LOG("DesktopWindow: no graphics device here; using SDL's software renderer");
+    if (options.renderer != "software" && !noGpu) {
+        d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
+        if (!d.renderer) {
+            QV_LOG("DesktopWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        } else if (options.renderer != "accelerated") {
+            const char* gl = glRendererName(d.renderer);
+            if (isSoftwareRasteriser(gl)) {
+                QV_LOG("DesktopWindow: OpenGL draws on the processor here (%s); using SDL's software renderer", gl);
+                // A window of its own, without OpenGL: the rasteriser and its threads go with the old one.
+                SDL_DestroyRenderer(d.renderer);
+                d.renderer = nullptr;
+                SDL_DestroyWindow(d.window);
+                d.window = makeWindow();
+                if (!d.window) {
+                    d.fail(std::string("cannot open a window: ") + SDL_GetError());
+                    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+                    return false;
+                }
+            }
+        }
+    }
     if (!d.renderer) {
-        QV_LOG("DesktopWindow: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        // Straight to the X server: left alone, SDL would show the software renderer's pixels
+        // through an OpenGL texture, the very rasteriser this avoids. Other window systems keep
+        // SDL's own way (some have no other).
+        if (driver && SDL_strcasecmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!d.renderer) {
@@ -316,6 +411,8 @@ bool DesktopWindow::open(const WindowOptions& options) {
     if (d.audio) AudioEngine::getInstance().setDevice(d.audio);
     d.minimised = false;
     d.gate = RedrawGate();
+    d.shown.clear();
+    d.framesSinceInput = d.idleFrames = 0;
     d.presented = 0;
     return true;
 }

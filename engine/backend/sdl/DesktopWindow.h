@@ -30,6 +30,10 @@ struct WindowOptions {
     int height = 0;
     // A picture (found through FileUtils) for the window's icon; empty or unreadable: SDL's own.
     std::string icon;
+    // "auto": SDL's accelerated renderer unless its OpenGL is a software rasteriser (llvmpipe,
+    // softpipe, swrast) or there is no graphics device at all, where SDL's own software
+    // renderer draws the same far cheaper; "software" or "accelerated" pick one.
+    std::string renderer = "auto";
     // Lets the window open on a video driver that shows nothing (SDL's offscreen or dummy), for
     // tests; a player's window refuses them, as it would run unseen.
     bool allowInvisibleDriver = false;

@@ -30,6 +30,8 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), pictures_(renderer), text_(renderer), pieces_(renderer) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Pieces are keyed by the picture's texture: they go with it.
+    pictures_.setOnRelease([this](SDL_Texture* texture) { pieces_.forget(texture); });
 }
 
 void DrawListRenderer::draw(const DrawList& list, const Affine& toTarget) {
@@ -52,6 +54,17 @@ void DrawListRenderer::drawWithin(const DrawList& list, const Affine& toTarget, 
     clippedOut_ = false;
     applyClip(toTarget);
 
+    // Every picture piece the frame shows, read before drawing: one pass over each file. What
+    // lies off the target or outside its clip draws nothing and is not read.
+    std::vector<Rect> shownClips;
+    for (const DrawCommand& c : list) {
+        if (c.kind == DrawKind::PushClip) shownClips.push_back(transformRect(toTarget, c.dest));
+        else if (c.kind == DrawKind::PopClip && !shownClips.empty()) shownClips.pop_back();
+        else if (c.kind == DrawKind::Quad && shows(c, toTarget, shownClips.empty() ? nullptr : &shownClips.back()))
+            pictures_.ask(c.texture, c.grayscale, c.source);
+    }
+    pictures_.load();
+
     for (const DrawCommand& c : list) {
         switch (c.kind) {
             case DrawKind::PushClip:
@@ -65,7 +78,7 @@ void DrawListRenderer::drawWithin(const DrawList& list, const Affine& toTarget, 
                 applyClip(toTarget);
                 break;
             case DrawKind::Quad:
-                if (!clippedOut_) drawQuad(c, toTarget * c.transform);
+                if (!clippedOut_ && shows(c, toTarget, nullptr)) drawQuad(c, toTarget * c.transform);
                 break;
             case DrawKind::Rect:
                 if (!clippedOut_) drawRect(c, toTarget * c.transform);
@@ -77,6 +90,19 @@ void DrawListRenderer::drawWithin(const DrawList& list, const Affine& toTarget, 
     }
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool DrawListRenderer::shows(const DrawCommand& c, const Affine& toTarget, const Rect* clip) const {
+    const Rect r = transformRect(toTarget * c.transform, c.dest);
+    if (!std::isfinite(r.minX()) || !std::isfinite(r.minY()) || !std::isfinite(r.maxX()) || !std::isfinite(r.maxY()))
+        return false;
+    // A pixel of slack: edges are rounded when drawn.
+    const auto meets = [&r](const Rect& b) {
+        return r.maxX() >= b.minX() - 1.f && r.maxY() >= b.minY() - 1.f && r.minX() <= b.maxX() + 1.f &&
+               r.minY() <= b.maxY() + 1.f;
+    };
+    if (target_.size.width > 0.f && !meets(target_)) return false;
+    return !clip || meets(*clip);
 }
 
 void DrawListRenderer::applyClip(const Affine& toTarget) {
@@ -132,20 +158,22 @@ bool DrawListRenderer::copyPiece(SDL_Texture* texture, const SDL_Rect& src, cons
 }
 
 void DrawListRenderer::drawQuad(const DrawCommand& c, const Affine& m) {
-    const PictureTexture pic = pictures_.get(c.texture, c.grayscale);
+    const PictureTexture pic = pictures_.get(c.texture, c.grayscale, c.source);
     if (!pic.texture) return;
     float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
-    // A placeholder spreads its checker over its declared size; a picture maps its pixels.
+    // A placeholder spreads its checker over its declared size; a picture maps its pixels (an
+    // atlas frame's from its own corner).
     float w = static_cast<float>(pic.width), h = static_cast<float>(pic.height);
     if (pic.checker) {
         w = c.texture ? c.texture->size.width : 0.f;
         h = c.texture ? c.texture->size.height : 0.f;
     }
     if (w > 0.f && h > 0.f && c.source.size.width > 0.f && c.source.size.height > 0.f) {
-        u0 = clamp01(c.source.minX() / w);
-        u1 = clamp01(c.source.maxX() / w);
-        v0 = clamp01(c.source.minY() / h);
-        v1 = clamp01(c.source.maxY() / h);
+        const float x = static_cast<float>(pic.x), y = static_cast<float>(pic.y);
+        u0 = clamp01((c.source.minX() - x) / w);
+        u1 = clamp01((c.source.maxX() - x) / w);
+        v0 = clamp01((c.source.minY() - y) / h);
+        v1 = clamp01((c.source.maxY() - y) / h);
     }
     if (c.flipX) std::swap(u0, u1);
     if (c.flipY) std::swap(v0, v1);

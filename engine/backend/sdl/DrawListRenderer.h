@@ -32,12 +32,16 @@ public:
     // The same, with nothing drawn outside bounds (target pixels): a letterboxed frame leaves
     // its bars black even where the scene reaches past the frame's edges.
     void draw(const DrawList& list, const Affine& toTarget, const Rect& bounds);
-    // Call once per presented frame: unused text textures and pieces age out.
+    // Call once per presented frame: unused text textures and pieces age out, and pictures
+    // past the budget go.
     void endFrame() {
         text_.endFrame();
         pieces_.endFrame();
+        pictures_.endFrame();
     }
 
+    // SDL's software renderer: every pixel drawn costs the processor.
+    bool software() const { return software_; }
     const PictureTextures& pictures() const { return pictures_; }
     TextTextures& texts() { return text_; }
     const ScaledPieces& pieces() const { return pieces_; }
@@ -53,6 +57,8 @@ private:
     void drawRect(const DrawCommand& c, const Affine& m);
     void drawText(const DrawCommand& c, const Affine& m);
     void applyClip(const Affine& toTarget);
+    // Whether a quad lands on the target (and inside clip, target pixels, when given).
+    bool shows(const DrawCommand& c, const Affine& toTarget, const Rect* clip) const;
     // One quad: dest in node space mapped by m; (u0, v0) is the texture coordinate of its
     // top-left corner, (u1, v1) of the bottom-right; texture size in pixels for the copy path.
     void addQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Rect& dest, SDL_Color color,

@@ -1,7 +1,10 @@
 // Screenshots without a display: SDL's software renderer draws into a plain surface, which
 // needs no video subsystem, so this works the same on a desktop, in CI and in a headless run.
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
 
 #include "engine/backend/DrawList.h"
 #include "engine/backend/sdl/DesktopWindow.h"
@@ -14,7 +17,48 @@ namespace qv::sdl {
 
 namespace {
 constexpr int kMaxSide = 8192;
+// Compression at zlib's fastest level: a shot is written once and read by people and tests, and
+// the default level spends most of a shot's time squeezing a few per cent more out of it.
+constexpr int kPngLevel = 1;
+
+// The rows of a 32-bit ARGB surface as an 8-bit RGBA PNG. No local changes after setjmp, so a
+// longjmp clobbers none.
+bool writeRows(png_structp png, png_infop info, std::FILE* file, const SDL_Surface* s, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_compression_level(png, kPngLevel);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(s->w), static_cast<png_uint_32>(s->h), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // ARGB8888 words lie in memory as B, G, R, A on a little-endian machine.
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) png_set_bgr(png);
+    else png_set_swap_alpha(png);
+    for (int y = 0; y < s->h; ++y)
+        rows[static_cast<size_t>(y)] = static_cast<png_bytep>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    return true;
 }
+
+bool writePng(const SDL_Surface* s, const std::string& path, std::string& why) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        why = "cannot open the file";
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_bytep> rows(static_cast<size_t>(s->h));
+    bool ok = info && writeRows(png, info, file, s, rows);
+    if (!ok) why = "the PNG writer failed";
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0 && ok) {
+        why = "cannot finish the file";
+        ok = false;
+    }
+    return ok;
+}
+}  // namespace
 
 struct OffscreenRenderer::Impl {
     SDL_Surface* surface = nullptr;
@@ -88,8 +132,9 @@ Color4B OffscreenRenderer::pixelAt(int x, int y) const {
 
 bool OffscreenRenderer::savePng(const std::string& path) const {
     if (!impl_->surface) return false;
-    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
-        QV_LOG("OffscreenRenderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+    std::string why;
+    if (!writePng(impl_->surface, path, why)) {
+        QV_LOG("OffscreenRenderer: cannot write \"%s\": %s", path.c_str(), why.c_str());
         return false;
     }
     return true;

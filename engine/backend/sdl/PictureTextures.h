@@ -1,15 +1,30 @@
 // The pixels behind the engine's textures, for one SDL renderer. The engine's TextureCache knows
-// pictures only by name and size; here each is read with SDL_image the first time a frame draws
-// it, and kept under the texture's id. A grey copy is made from the file the first time a grey
-// draw asks for it. A picture that is missing or will not decode draws as a magenta checker,
-// so it is seen at once on screen and in screenshots.
+// pictures only by name and size; here each is read the first time a frame draws it, uploaded,
+// and its decoded pixels freed at once. A picture that is an atlas (a "NAME.atlas.json" or
+// "NAME.json" beside it lists its frames) is uploaded frame by frame, only the frames drawn: a
+// screen that shows a dozen of an atlas's hundred pictures holds those, not the whole sheet.
+// Pictures are read a row at a time straight into what is uploaded, so no whole decoded sheet
+// is ever held. A grey look is made from the file the first time a grey draw asks for it and
+// kept as an entry of its own (luma grey is no colour modulation SDL can do at draw time).
+//
+// Uploads count against a byte budget: when a frame ends above it, the pictures drawn longest
+// ago go until it fits again, never one this frame drew, so a screen always has what it shows
+// and a later screen reads the files again. A picture that is missing or will not decode draws
+// as a magenta checker, so it is seen at once on screen and in screenshots.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Types.h"
 #include "engine/nodes/TextureCache.h"
 
 namespace qv::sdl {
@@ -18,6 +33,10 @@ struct PictureTexture {
     SDL_Texture* texture = nullptr;
     int width = 1;   // pixels, for texture coordinates
     int height = 1;
+    // Where texture's top-left pixel lies in the picture (an atlas frame's corner, else 0, 0):
+    // a source rectangle in picture pixels is drawn from source - (x, y).
+    int x = 0;
+    int y = 0;
     bool checker = false;
     // Every pixel fully opaque: an untinted, unfaded copy needs no blending.
     bool opaque = false;
@@ -25,31 +44,67 @@ struct PictureTexture {
 
 class PictureTextures {
 public:
-    explicit PictureTextures(SDL_Renderer* renderer);
+    // What is kept beyond what the frame draws: a screen's worth of small pictures and one
+    // full-screen background, so going back a screen seldom reads its files again.
+    static constexpr size_t kDefaultBudgetBytes = size_t{6} << 20;
+
+    explicit PictureTextures(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudgetBytes);
     ~PictureTextures();
     PictureTextures(const PictureTextures&) = delete;
     PictureTextures& operator=(const PictureTextures&) = delete;
 
-    // What to draw for a texture (null: a placeholder); never a null SDL texture unless the
-    // renderer cannot make textures at all.
-    PictureTexture get(const Texture* texture, bool grey);
+    // Says a frame is about to draw source (picture pixels) of texture: load() then reads every
+    // asked-for piece of one file in one pass.
+    void ask(const Texture* texture, bool grey, const Rect& source);
+    void load();
+    // What to draw source of a texture from (null: a placeholder); never a null SDL texture
+    // unless the renderer cannot make textures at all.
+    PictureTexture get(const Texture* texture, bool grey, const Rect& source);
+    // Ends a frame: above the budget, pictures no recent frame drew are freed, oldest first.
+    void endFrame();
+    // Called with each SDL texture just before it is destroyed (what was made from it goes too).
+    void setOnRelease(std::function<void(SDL_Texture*)> onRelease) { onRelease_ = std::move(onRelease); }
 
     // Drops every uploaded picture; the next draw reads the files again.
     void clear();
     size_t count() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
 
 private:
     struct Entry {
-        PictureTexture normal;
-        PictureTexture grey;
-        bool greyTried = false;
+        PictureTexture picture;
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
     };
-    PictureTexture load(const Texture& texture, bool grey);
+    // The frames of one picture file (empty: not an atlas), read once per texture.
+    struct Frames {
+        std::vector<SDL_Rect> rects;
+        size_t last = 0;  // the frame found last: quads of one picture come in runs
+    };
+    // A piece to read: which frame (-1 the whole picture) of which texture, grey or not.
+    struct Wanted {
+        const Texture* texture;
+        int frame;
+        bool grey;
+    };
+    Frames& framesOf(const Texture& texture);
+    int frameFor(const Texture& texture, const Rect& source);
+    static uint64_t keyOf(const Texture& texture, int frame, bool grey);
+    void readFile(const Texture& texture, const std::vector<Wanted>& pieces);
+    void store(uint64_t key, const PictureTexture& picture);
     PictureTexture checker();
+    void release(Entry& e);
+    void followPixels();
 
     SDL_Renderer* renderer_;
+    size_t budget_;
     SDL_Texture* checker_ = nullptr;
-    std::unordered_map<uint32_t, Entry> entries_;
+    std::unordered_map<uint64_t, Entry> entries_;  // id, frame + 1, grey
+    std::unordered_map<uint32_t, Frames> frames_;  // by texture id
+    std::vector<Wanted> wanted_;
+    std::function<void(SDL_Texture*)> onRelease_;
+    size_t bytes_ = 0;
+    uint64_t frame_ = 1;
     uint32_t generation_ = 0;
 };
 

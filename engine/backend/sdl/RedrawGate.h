@@ -23,6 +23,11 @@ public:
         return true;
     }
 
+    // Whether a frame with this fingerprint would be presented, without counting it as such.
+    bool differs(uint64_t listHash) const { return forced_ || !presented_ || listHash != last_; }
+    // The next frame is to be drawn whole (invalidated, or the first).
+    bool forced() const { return forced_ || !presented_; }
+
 private:
     bool forced_ = true;
     bool presented_ = false;

@@ -105,4 +105,20 @@ void ScaledPieces::clear() {
     pixels_ = 0;
 }
 
+void ScaledPieces::forget(SDL_Texture* texture) {
+    for (auto it = pieces_.begin(); it != pieces_.end();) {
+        if (it->first.texture == texture) {
+            pixels_ -= static_cast<size_t>(it->first.width) * static_cast<size_t>(it->first.height);
+            SDL_DestroyTexture(it->second.piece.texture);
+            it = pieces_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = asked_.begin(); it != asked_.end();) {
+        if (it->first.texture == texture) it = asked_.erase(it);
+        else ++it;
+    }
+}
+
 }  // namespace qv::sdl

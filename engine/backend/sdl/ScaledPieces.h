@@ -35,7 +35,7 @@ struct ScaledPiece {
 class ScaledPieces {
 public:
     static constexpr uint64_t kKeepFrames = 120;
-    static constexpr size_t kMaxPixels = size_t{4} << 20;  // 16 MB of pieces
+    static constexpr size_t kMaxPixels = size_t{2} << 20;  // 8 MB of pieces
     static constexpr int kMaxSide = 2048;
 
     explicit ScaledPieces(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -47,8 +47,9 @@ public:
     // target and back, so the caller sets its clip again when made is true.
     const ScaledPiece* get(const PieceKey& key, bool& made);
     void endFrame();
-    // Call whenever the pictures behind the keys go.
+    // Call whenever the pictures behind the keys go: all of them, or the one texture.
     void clear();
+    void forget(SDL_Texture* texture);
     size_t count() const { return pieces_.size(); }
 
 private:

@@ -26,7 +26,7 @@ TEST(GameSettings, ReadsEveryMember) {
         "vivo_user": "tester", "video_result": 0,
         "pages": {"eula": "https://example.org/eula", "privacy": "https://example.org/privacy",
                   "children_privacy": "https://example.org/children", "permissions": "http://example.org/p"},
-        "data_dir": "/tmp/qv-data", "assets_dir": "mods"})";
+        "data_dir": "/tmp/qv-data", "assets_dir": "mods", "renderer": "software"})";
     ASSERT_TRUE(GameSettings::fromText(text, "/etc/quorvel/settings.json", s, errors)) << errors[0];
     EXPECT_EQ(s.platform.login_endpoint, "https://login.example.org");
     EXPECT_EQ(s.platform.config_endpoint, "http://127.0.0.1:8080");
@@ -41,6 +41,7 @@ TEST(GameSettings, ReadsEveryMember) {
     EXPECT_EQ(s.permissionsUrl, "http://example.org/p");
     EXPECT_EQ(s.dataDir, "/tmp/qv-data");
     EXPECT_EQ(s.assetsDir, "/etc/quorvel/mods");  // relative to the file
+    EXPECT_EQ(s.renderer, "software");
 }
 
 TEST(GameSettings, EmptyObjectKeepsTheDefaults) {
@@ -51,6 +52,7 @@ TEST(GameSettings, EmptyObjectKeepsTheDefaults) {
     EXPECT_EQ(s.platform.platform, "Desktop");
     EXPECT_TRUE(s.eulaUrl.empty());
     EXPECT_TRUE(s.dataDir.empty());
+    EXPECT_EQ(s.renderer, "auto");
 }
 
 TEST(GameSettings, WrongMembersAreNamedWithTheFile) {
@@ -67,6 +69,7 @@ TEST(GameSettings, WrongMembersAreNamedWithTheFile) {
         {"{\"pages\": {\"imprint\": \"https://x\"}}", "s.json: \"pages.imprint\" is not a setting"},
         {"{\"pages\": []}", "s.json: \"pages\" must be an object"},
         {"{\"data_dir\": 7}", "s.json: \"data_dir\" must be a text"},
+        {"{\"renderer\": \"opengl\"}", "s.json: \"renderer\" must be \"auto\", \"software\" or \"accelerated\""},
         {"{\"login_endpont\": \"https://x\"}", "s.json: \"login_endpont\" is not a setting"},
         {"[1, 2]", "s.json: the settings must be one JSON object"},
         {"{\"platform\": ", "s.json: not JSON (at offset"},

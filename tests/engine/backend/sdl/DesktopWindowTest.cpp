@@ -139,6 +139,15 @@ TEST(VideoDriverTest, DriversThatShowNothingAreKnownByName) {
         EXPECT_FALSE(sdl::isInvisibleVideoDriver(name)) << name;
 }
 
+TEST(VideoDriverTest, OpenGLOnTheProcessorIsKnownByItsRendererString) {
+    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "Gallium 0.4 on softpipe", "Software Rasterizer swrast",
+                             "LLVMPIPE"})
+        EXPECT_TRUE(sdl::isSoftwareRasteriser(name)) << name;
+    for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 580 (radeonsi, polaris10)",
+                             "NVIDIA GeForce GTX 1080/PCIe/SSE2", "", static_cast<const char*>(nullptr)})
+        EXPECT_FALSE(sdl::isSoftwareRasteriser(name)) << (name ? name : "(none)");
+}
+
 TEST_F(DesktopWindowTest, OnADriverThatShowsNothingThePlayersWindowSaysThereIsNoDisplay) {
     sdl::WindowOptions options;
     options.width = 375;

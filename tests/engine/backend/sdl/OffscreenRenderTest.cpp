@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/backend/sdl/DesktopWindow.h"
+#include "engine/backend/sdl/PictureTextures.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/NineSliceSprite.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/TextMeasure.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/system/FileUtils.h"
@@ -180,6 +185,61 @@ TEST_F(OffscreenRenderTest, SpriteShowsItsPictureTurnedClockwiseFlippedTintedAnd
     const Color4B g = at(500, 400);
     EXPECT_TRUE(g.r == g.g && g.g == g.b && g.r > 60 && g.r < 90) << "grey of red: " << str(g);
     EXPECT_TRUE(near(at(600, 400), kWhite, 8)) << str(at(600, 400));
+}
+
+TEST_F(OffscreenRenderTest, AtlasFramesAreUploadedOnTheirOwnAndDrawTheirPixels) {
+    {
+        std::ofstream atlas(dir.file("halves.atlas.json"));
+        atlas << R"({"texture": "halves.png", "size": [64, 32], "frames": {"left": [0, 0, 32, 32], "right": [32, 0, 32, 32]}})";
+    }
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("halves.plist"));
+    auto place = [this](const char* frame, float x, float y) {
+        auto* s = Sprite::createWithSpriteFrameName(frame);
+        s->setScale(3.f);
+        s->setPosition(x, y);
+        scene->addChild(s);
+        return s;
+    };
+    place("right", 200, 1200);
+    place("left", 550, 1200)->setGrayscale(true);
+    place("left", 200, 800)->setRotation(90.f);
+    EXPECT_TRUE(near(at(200, 1200), kWhite, 8)) << str(at(200, 1200));
+    EXPECT_TRUE(near(at(150, 1200), kBlack, 8)) << "only the frame, not its neighbour: " << str(at(150, 1200));
+    const Color4B g = at(550, 1200);
+    EXPECT_TRUE(g.r == g.g && g.g == g.b && g.r > 60 && g.r < 90) << "grey of red: " << str(g);
+    EXPECT_TRUE(near(at(200, 800), kRed, 8)) << "turned: " << str(at(200, 800));
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+}
+
+TEST_F(OffscreenRenderTest, PicturesPastTheBudgetGoOnceNoFrameDrawsThemNeverWhileDrawn) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        sdl::PictureTextures pictures(renderer, 0);
+        std::vector<SDL_Texture*> released;
+        pictures.setOnRelease([&released](SDL_Texture* t) { released.push_back(t); });
+        const auto halves = TextureCache::getInstance().addImage("halves.png");
+        const Rect whole(0.f, 0.f, 64.f, 32.f);
+        const sdl::PictureTexture first = pictures.get(halves.get(), false, whole);
+        ASSERT_FALSE(first.checker);
+        EXPECT_EQ(pictures.bytes(), 64u * 32u * 4u);
+        pictures.get(halves.get(), true, whole);  // the grey look: an entry of its own
+        EXPECT_EQ(pictures.count(), 2u);
+        pictures.endFrame();
+        EXPECT_EQ(pictures.count(), 2u) << "drawn in the frame that ended";
+        pictures.get(halves.get(), false, whole);
+        pictures.endFrame();
+        EXPECT_EQ(pictures.count(), 1u) << "the grey one was not drawn";
+        EXPECT_EQ(released.size(), 1u);
+        pictures.endFrame();
+        EXPECT_EQ(pictures.count(), 0u);
+        EXPECT_EQ(pictures.bytes(), 0u);
+        EXPECT_FALSE(pictures.get(halves.get(), false, whole).checker) << "read again when drawn again";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(OffscreenRenderTest, TurnedCopiesKeepTheirMirrorAndAngle) {
