@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -64,20 +65,22 @@ const CutTable kCutTable;
 // What the line of play below a position adds up to: the careful player's walk along the first
 // solution and the strong player's deduction, both in the canonical order.
 struct Line {
-    uint64_t decisions = 0, traps = 0, walkNodes = 0;
-    uint64_t forced = 0;
-    std::array<uint64_t, kDeductionRules> byRule{};
-    uint64_t choices = 0, guesses = 0, guessMoves = 0, deepest = 0;
-    uint64_t deduceNodes = 0;  // moves the strong player's tries spend from here
-    uint64_t firstNodes = 0;   // moves a try entering this position spends to its first stroke
+    uint64_t decisions, traps, walkNodes;
+    uint64_t forced;
+    std::array<uint64_t, kDeductionRules> byRule;
+    uint64_t choices, guesses, guessMoves, deepest;
+    uint64_t deduceNodes;  // moves the strong player's tries spend from here
+    uint64_t firstNodes;   // moves a try entering this position spends to its first stroke
 };
+// Left uninitialised where the walk keeps them: it writes one before it reads it.
+static_assert(std::is_trivial_v<Line>);
 
 // A position's subtree as the parent needs it. The `r` figures are those of the strong
 // player's try: positions no rule refutes, the longest line of them and the moves tried.
 struct Sub {
-    uint64_t rSize = 0, rHeight = 0, rNodes = 0;
-    double chance = 0.0;
-    bool alive = false;
+    uint64_t rSize, rHeight, rNodes;
+    double chance;
+    bool alive;
 };
 
 template <typename Mask>
@@ -184,7 +187,8 @@ public:
     bool run(uint64_t budget) {
         budget_ = budget;
         if (!parityOk_ || !startViable()) return false;
-        const Sub root = walk(free0_, start_, line_);
+        Sub root{};
+        walk(free0_, start_, 0, root, line_);
         if (stop_ || !root.alive) return false;
         chance_ = root.chance;
         return true;
@@ -197,6 +201,11 @@ public:
     Line line_;
 
 private:
+    struct Frame {
+        std::array<Sub, 4> below;  // by own direction
+        Line lines[2];             // the best line below and a scratch one
+    };
+
     struct Degrees {
         Mask any, deg1;
         bool single;
@@ -211,10 +220,17 @@ private:
     }
 
     bool mayCut(Mask f, int h) const {
-        const Spot& c = cells_[static_cast<size_t>(h)];
         unsigned w = 0;
-        for (size_t r = 0; r < 3; ++r)
-            w |= static_cast<unsigned>(((f >> c.sr[r]) << c.sl[r]) & Mask{c.m[r]}) << (3 * r);
+        if constexpr (sizeof(Mask) == 8) {
+            // The window's three rows, shifted down together: the rows above and below the
+            // board are empty, and so is the column between rows.
+            const uint64_t t = static_cast<uint64_t>((static_cast<Wide>(f) << (s_ + 1)) >> h);
+            w = static_cast<unsigned>((t & 7) | ((t >> s_) & 7) << 3 | ((t >> (2 * s_)) & 7) << 6);
+        } else {
+            const Spot& c = cells_[static_cast<size_t>(h)];
+            for (size_t r = 0; r < 3; ++r)
+                w |= static_cast<unsigned>(((f >> c.sr[r]) << c.sl[r]) & Mask{c.m[r]}) << (3 * r);
+        }
         return kCutTable.cut[w];
     }
 
@@ -257,27 +273,23 @@ private:
     };
 
     Check check(Mask f, int c, int h, bool cut) const {
-        if (f == 0) return {true, true};
+        // Every test at once, without early ways out: their outcomes follow no pattern.
         const Mask nc = cells_[static_cast<size_t>(c)].nbr;
         const Mask ways = f & nc;
-        if (ways == 0) return {false, false};
         const Degrees g = degrees(f);
-        if (!g.single && (f & ~g.any) != 0) return {false, false};
         const Mask ends = g.deg1 & ~nc;
-        if ((ends & (ends - 1)) != 0 || (ends & wrong_) != 0) return {false, false};
-        Mask reached = 0;
-        if (cut && !joined(f, ways, f & cells_[static_cast<size_t>(h)].nbr, reached)) return {false, false};
         const Mask through = g.deg1 & nc;
-        bool refuted = false;
-        if ((through & (through - 1)) != 0) {
-            const Mask rest = through & (through - 1);
-            refuted = (rest & (rest - 1)) != 0 || ends != 0;
-        }
-        return {true, !refuted};
+        const Mask rest = through & (through - 1);
+        bool bad = (f != 0) & ((ways == 0) | (!g.single & ((f & ~g.any) != 0)) | ((ends & (ends - 1)) != 0) |
+                               ((ends & wrong_) != 0));
+        const bool refuted = (rest != 0) & (((rest & (rest - 1)) != 0) | (ends != 0));
+        Mask reached = 0;
+        if (cut && !bad && f != 0) bad = !joined(f, ways, f & cells_[static_cast<size_t>(h)].nbr, reached);
+        return {!bad, !bad && !refuted};
     }
 
     // The cheapest rule that refutes the move (1-based, as in deduceBoard), 0 for none.
-    int rule(Mask f, int c, int h, bool cut) const {
+    __attribute__((noinline)) int rule(Mask f, int c, int h, bool cut) const {
         constexpr int kEnd = 1, kThrough = 2, kReach = 3, kCut = 4, kParity = 5;
         if (f == 0) return 0;
         const Mask nc = cells_[static_cast<size_t>(c)].nbr;
@@ -297,13 +309,17 @@ private:
         return 0;
     }
 
+    static int bitCount(unsigned fourBits) { return (0x4332322132212110ull >> (4 * fourBits)) & 0xf; }
+
+    // Up to three bits.
     static int bitsIn(Mask x) {
-        int n = 0;
-        for (; x != 0; x &= x - 1) ++n;
-        return n;
+        const Mask y = x & (x - 1);
+        return (x != 0) + (y != 0) + ((y & (y - 1)) != 0);
     }
 
-    Sub walk(Mask f, int h, Line& line) {
+    // Walks the position with the head on h and the cells f free, into `out` and, when a
+    // stroke finishes below, `line`.
+    void walk(Mask f, int h, int depth, Sub& out, Line& line) {
         if (f == 0) {
             ++solutions_;
             if (solutions_ == 2) {
@@ -315,83 +331,83 @@ private:
             }
             if (solutions_ > kKeptSolutions) stop_ = true;
             line = Line{};
-            Sub leaf;
-            leaf.rSize = leaf.rHeight = 1;
-            leaf.chance = 1.0;
-            leaf.alive = true;
-            return leaf;
+            out = {1, 1, 0, 1.0, true};
+            return;
         }
-        const bool cut = mayCut(f, h);
         const Spot& here = cells_[static_cast<size_t>(h)];
-        // Per own direction: free, passes, no rule refutes it, and what came back from below.
-        std::array<bool, 4> isFree{}, viable{}, open{};
-        std::array<Sub, 4> below{};
-        int freeCount = 0, count = 0;
-        int moves[4];
-        for (int d = 0; d < 4; ++d) {
-            const Mask bit = here.dirBit[static_cast<size_t>(d)];
-            if ((f & bit) == 0) continue;
+        Frame& frame = frames_[static_cast<size_t>(depth)];
+        const bool cut = mayCut(f, h);
+        unsigned freeDirs = 0;
+        for (size_t d = 0; d < 4; ++d) freeDirs |= static_cast<unsigned>((f & here.dirBit[d]) != 0) << d;
+        unsigned viable = 0, open = 0;
+        int moves[4], degree[4];
+        int count = 0;
+        for (unsigned ds = freeDirs; ds != 0; ds &= ds - 1) {
+            const int d = __builtin_ctz(ds);
             if (++nodes_ > budget_) {
                 stop_ = true;
-                return {};
+                return;
             }
-            isFree[static_cast<size_t>(d)] = true;
-            ++freeCount;
-            const Check c = check(f & ~bit, here.dirCell[static_cast<size_t>(d)], h, cut);
-            viable[static_cast<size_t>(d)] = c.viable;
-            open[static_cast<size_t>(d)] = c.open;
-            if (c.viable) moves[count++] = d;
-        }
-        int degree[4];
-        for (int k = 0; k < count; ++k) {
-            degree[moves[k]] = bitsIn(f & cells_[here.dirCell[static_cast<size_t>(moves[k])]].nbr);
+            const size_t k = static_cast<size_t>(d);
+            const Check c = check(f & ~here.dirBit[k], here.dirCell[k], h, cut);
+            viable |= static_cast<unsigned>(c.viable) << d;
+            open |= static_cast<unsigned>(c.open) << d;
+            if (c.viable) {
+                degree[d] = bitsIn(f & cells_[here.dirCell[k]].nbr);
+                moves[count++] = d;
+            }
         }
         for (int k = 1; k < count; ++k)
             for (int m = k; m > 0 && degree[moves[m]] < degree[moves[m - 1]]; --m) std::swap(moves[m], moves[m - 1]);
         const uint64_t before = solutions_;
-        Line lines[2];
-        Line* best = &lines[0];
-        Line* scratch = &lines[1];
+        Line* best = &frame.lines[0];
+        Line* scratch = &frame.lines[1];
         int next = -1;  // the first live move in the canonical order
         for (int k = 0; k < count; ++k) {
             if (count > 1) ++hardness_;
-            const int d = moves[k];
-            const Sub sub = walk(f & ~here.dirBit[static_cast<size_t>(d)], here.dirCell[static_cast<size_t>(d)], *scratch);
-            if (stop_) return {};
-            below[static_cast<size_t>(d)] = sub;
-            if (sub.alive && (next < 0 || rank_[static_cast<size_t>(d)] < rank_[static_cast<size_t>(next)])) {
-                next = d;
+            const size_t d = static_cast<size_t>(moves[k]);
+            walk(f & ~here.dirBit[d], here.dirCell[d], depth + 1, frame.below[d], *scratch);
+            if (stop_) return;
+            if (frame.below[d].alive && (next < 0 || rank_[d] < rank_[static_cast<size_t>(next)])) {
+                next = moves[k];
                 std::swap(best, scratch);
             }
         }
-        Sub out;
         out.rSize = 1;
-        out.rNodes = static_cast<uint64_t>(freeCount);
+        out.rNodes = static_cast<uint64_t>(bitCount(freeDirs));
         uint64_t deepest = 0;
-        for (int d = 0; d < 4; ++d) {
-            if (!open[static_cast<size_t>(d)]) continue;
-            const Sub& s = below[static_cast<size_t>(d)];
+        for (unsigned ds = open; ds != 0; ds &= ds - 1) {
+            const Sub& s = frame.below[static_cast<size_t>(__builtin_ctz(ds))];
             out.rSize += s.rSize;
             out.rNodes += s.rNodes;
             deepest = std::max(deepest, s.rHeight);
         }
         out.rHeight = 1 + deepest;
+        out.chance = 0.0;
         out.alive = solutions_ > before;
-        if (!out.alive) return out;
+        if (out.alive) settle(f, h, cut, frame, freeDirs, viable, open, count, next, *best, out, line);
+    }
 
+    // A position a stroke finishes from: the chance, and the line of play through its first
+    // live move in the canonical order, `best` the line below that move.
+    __attribute__((noinline)) void settle(Mask f, int h, bool cut, const Frame& frame, unsigned freeDirs,
+                                          unsigned viable, unsigned open, int count, int next, const Line& best,
+                                          Sub& out, Line& line) {
+        const Spot& here = cells_[static_cast<size_t>(h)];
+        const int freeCount = bitCount(freeDirs);
         trieNodes_ += static_cast<uint64_t>(freeCount);
         double sum = 0.0;
-        int deadCareful = 0, openCount = 0;
+        int deadCareful = 0;
         for (int r = 0; r < 4; ++r) {
             const size_t d = order_[static_cast<size_t>(r)];
-            if (viable[d] && below[d].alive) sum += below[d].chance;
-            if (viable[d] && !below[d].alive) ++deadCareful;
-            openCount += open[d];
+            if (!((viable >> d) & 1u)) continue;
+            if (frame.below[d].alive) sum += frame.below[d].chance;
+            else ++deadCareful;
         }
         out.chance = sum / count;
 
-        line = *best;
-        const uint64_t nextFirst = best->firstNodes;
+        line = best;
+        const uint64_t nextFirst = best.firstNodes;
         line.decisions += count > 1;
         line.traps += static_cast<uint64_t>(deadCareful);
         line.walkNodes += static_cast<uint64_t>(freeCount);
@@ -399,35 +415,34 @@ private:
         uint64_t first = nextFirst;
         for (int r = 0; r < 4; ++r) {
             const size_t d = order_[static_cast<size_t>(r)];
-            if (!isFree[d]) continue;
+            if (!((freeDirs >> d) & 1u)) continue;
             ++first;
             if (static_cast<int>(d) == next) break;
-            if (open[d]) first += below[d].rNodes;
+            if ((open >> d) & 1u) first += frame.below[d].rNodes;
         }
         line.firstNodes = first;
         if (freeCount == 1) {
             ++line.forced;
-        } else if (openCount == 1) {
+        } else if (bitCount(open) == 1) {
             int hardest = 0;
-            for (int d = 0; d < 4; ++d)
-                if (isFree[static_cast<size_t>(d)] && !open[static_cast<size_t>(d)])
-                    hardest = std::max(hardest, rule(f & ~here.dirBit[static_cast<size_t>(d)], here.dirCell[static_cast<size_t>(d)], h, cut));
+            for (size_t d = 0; d < 4; ++d)
+                if (((freeDirs & ~open) >> d) & 1u)
+                    hardest = std::max(hardest, rule(f & ~here.dirBit[d], here.dirCell[d], h, cut));
             ++line.byRule[static_cast<size_t>(hardest - 1)];
         } else {
             bool wrong = false;
             for (int r = 0; r < 4; ++r) {
                 const size_t d = order_[static_cast<size_t>(r)];
-                if (!open[d]) continue;
+                if (!((open >> d) & 1u)) continue;
                 if (static_cast<int>(d) == next) break;
                 wrong = true;
-                line.guessMoves += below[d].rSize;
-                line.deepest = std::max(line.deepest, below[d].rHeight);
-                line.deduceNodes += below[d].rNodes;
+                line.guessMoves += frame.below[d].rSize;
+                line.deepest = std::max(line.deepest, frame.below[d].rHeight);
+                line.deduceNodes += frame.below[d].rNodes;
             }
             line.deduceNodes += nextFirst;
             ++(wrong ? line.guesses : line.choices);
         }
-        return out;
     }
 
     int s_ = 0, n_ = 0, start_ = 0;
@@ -437,6 +452,7 @@ private:
     uint64_t budget_ = 0;
     bool stop_ = false;
     std::array<Spot, sizeof(Mask) * 8> cells_;
+    std::array<Frame, sizeof(Mask) * 8 + 1> frames_;  // one a depth, left uninitialised
 };
 
 template <typename Mask>
@@ -480,33 +496,43 @@ std::optional<SolvedLevel> solveWith(const Level& cells, int symmetry, uint64_t 
 
 int canonicalSymmetry(const Level& cells) {
     // As canonicalLevel: the start first, then the rest by row and column; the smallest list
-    // wins, the earliest symmetry on a tie. Most boards are settled by the start cell alone.
-    struct Form {
-        std::vector<uint32_t> keys;  // row << 16 | column
+    // wins, the earliest symmetry on a tie. The start cell alone settles most boards, and its
+    // place needs only the corners of the bounding box.
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (const auto& c : cells) {
+        minX = std::min(minX, c.x);
+        minY = std::min(minY, c.y);
+        maxX = std::max(maxX, c.x);
+        maxY = std::max(maxY, c.y);
+    }
+    const auto place = [&](const Cell& c, int k) {
+        int lowX = INT_MAX, lowY = INT_MAX;
+        for (const int x : {minX, maxX})
+            for (const int y : {minY, maxY}) {
+                const auto [tx, ty] = turn(x, y, k);
+                lowX = std::min(lowX, tx);
+                lowY = std::min(lowY, ty);
+            }
+        const auto [x, y] = turn(c.x, c.y, k);
+        return static_cast<uint64_t>(y - lowY) << 32 | static_cast<uint64_t>(x - lowX);
     };
-    const auto form = [&](int k) {
-        Form f;
-        f.keys.reserve(cells.size());
-        int minX = INT_MAX, minY = INT_MAX;
-        for (const auto& c : cells) {
-            const auto [x, y] = turn(c.x, c.y, k);
-            minX = std::min(minX, x);
-            minY = std::min(minY, y);
-        }
-        for (const auto& c : cells) {
-            const auto [x, y] = turn(c.x, c.y, k);
-            f.keys.push_back(static_cast<uint32_t>(y - minY) << 16 | static_cast<uint32_t>(x - minX));
-        }
-        std::sort(f.keys.begin() + 1, f.keys.end());
-        return f;
-    };
-    int best = 0;
-    Form bestForm = form(0);
-    for (int k = 1; k < kSymmetries; ++k) {
-        Form f = form(k);
-        if (f.keys < bestForm.keys) {
+    std::array<uint64_t, kSymmetries> start{};
+    uint64_t least = UINT64_MAX;
+    for (int k = 0; k < kSymmetries; ++k) {
+        start[static_cast<size_t>(k)] = place(cells[0], k);
+        least = std::min(least, start[static_cast<size_t>(k)]);
+    }
+    int best = -1;
+    std::vector<uint64_t> bestKeys, keys;
+    for (int k = 0; k < kSymmetries; ++k) {
+        if (start[static_cast<size_t>(k)] != least) continue;
+        if (best < 0 && std::count(start.begin(), start.end(), least) == 1) return k;
+        keys.clear();
+        for (const auto& c : cells) keys.push_back(place(c, k));
+        std::sort(keys.begin() + 1, keys.end());
+        if (best < 0 || keys < bestKeys) {
             best = k;
-            bestForm = std::move(f);
+            bestKeys.swap(keys);
         }
     }
     return best;
