@@ -272,19 +272,36 @@ private:
         bool viable, open;
     };
 
-    Check check(Mask f, int c, int h, bool cut) const {
+    // How many free neighbours the free cells have, before the move: exactly one, exactly
+    // two, at least two, at least three. The move takes one cell, so only its neighbours lose
+    // one; everyone else keeps theirs.
+    struct Around {
+        Mask one, two, twoUp, threeUp;
+    };
+
+    Around around(Mask f) const {
+        const Mask a = f >> 1, b = f << 1, u = f >> s_, d = f << s_;
+        const Mask ab = a | b, ud = u | d, ab2 = a & b, ud2 = u & d;
+        const Mask twoUp = ab2 | ud2 | (ab & ud);
+        const Mask threeUp = (ab2 & ud) | (ud2 & ab);
+        return {f & (ab | ud) & ~twoUp, f & twoUp & ~threeUp, twoUp, threeUp};
+    }
+
+    Check check(Mask f, const Around& g, int c, int h, bool cut) const {
         // Every test at once, without early ways out: their outcomes follow no pattern.
+        const Mask cb = Mask{1} << c;
+        const Mask after = f & ~cb;
+        if (after == 0) return {true, true};
         const Mask nc = cells_[static_cast<size_t>(c)].nbr;
         const Mask ways = f & nc;
-        const Degrees g = degrees(f);
-        const Mask ends = g.deg1 & ~nc;
-        const Mask through = g.deg1 & nc;
+        const bool single = (after & (after - 1)) == 0;
+        const Mask ends = g.one & ~nc & ~cb;  // one way in, and not beside the new head
+        const Mask through = g.two & nc;      // beside the new head with one other way
         const Mask rest = through & (through - 1);
-        bool bad = (f != 0) & ((ways == 0) | (!g.single & ((f & ~g.any) != 0)) | ((ends & (ends - 1)) != 0) |
-                               ((ends & wrong_) != 0));
+        bool bad = (ways == 0) | (!single & ((g.one & nc) != 0)) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
         const bool refuted = (rest != 0) & (((rest & (rest - 1)) != 0) | (ends != 0));
         Mask reached = 0;
-        if (cut && !bad && f != 0) bad = !joined(f, ways, f & cells_[static_cast<size_t>(h)].nbr, reached);
+        if (cut && !bad) bad = !joined(after, ways, after & cells_[static_cast<size_t>(h)].nbr, reached);
         return {!bad, !bad && !refuted};
     }
 
@@ -339,6 +356,7 @@ private:
         const bool cut = mayCut(f, h);
         unsigned freeDirs = 0;
         for (size_t d = 0; d < 4; ++d) freeDirs |= static_cast<unsigned>((f & here.dirBit[d]) != 0) << d;
+        const Around g = around(f);
         unsigned viable = 0, open = 0;
         int moves[4], degree[4];
         int count = 0;
@@ -349,11 +367,12 @@ private:
                 return;
             }
             const size_t k = static_cast<size_t>(d);
-            const Check c = check(f & ~here.dirBit[k], here.dirCell[k], h, cut);
+            const Check c = check(f, g, here.dirCell[k], h, cut);
             viable |= static_cast<unsigned>(c.viable) << d;
             open |= static_cast<unsigned>(c.open) << d;
             if (c.viable) {
-                degree[d] = bitsIn(f & cells_[here.dirCell[k]].nbr);
+                const int at = here.dirCell[k];
+                degree[d] = 1 + static_cast<int>((g.twoUp >> at) & 1) + static_cast<int>((g.threeUp >> at) & 1);
                 moves[count++] = d;
             }
         }
