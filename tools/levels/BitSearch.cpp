@@ -159,7 +159,7 @@ public:
                 const int j = i + off[static_cast<size_t>(d)];
                 const bool in = j >= 0 && j < bits && ((valid >> j) & 1) != 0;
                 cell.dirBit[static_cast<size_t>(d)] = in ? Mask{1} << j : Mask{0};
-                cell.dirCell[static_cast<size_t>(d)] = static_cast<uint8_t>(in ? j : 0);
+                cell.dirCell[static_cast<size_t>(d)] = static_cast<uint8_t>(in ? j : i);  // a cell to read, never taken
                 cell.nbr |= cell.dirBit[static_cast<size_t>(d)];
             }
             const int ix = i % s_, iy = i / s_;
@@ -360,18 +360,20 @@ private:
         unsigned viable = 0, open = 0;
         int moves[4], degree[4];
         int count = 0;
+        // Every free neighbour is tried before any move is made, so the count may go up at once.
+        nodes_ += static_cast<uint64_t>(bitCount(freeDirs));
+        if (nodes_ > budget_) {
+            stop_ = true;
+            return;
+        }
         for (unsigned ds = freeDirs; ds != 0; ds &= ds - 1) {
             const int d = __builtin_ctz(ds);
-            if (++nodes_ > budget_) {
-                stop_ = true;
-                return;
-            }
             const size_t k = static_cast<size_t>(d);
-            const Check c = check(f, g, here.dirCell[k], h, cut);
+            const int at = here.dirCell[k];
+            const Check c = check(f, g, at, h, cut);
             viable |= static_cast<unsigned>(c.viable) << d;
             open |= static_cast<unsigned>(c.open) << d;
             if (c.viable) {
-                const int at = here.dirCell[k];
                 degree[d] = 1 + static_cast<int>((g.twoUp >> at) & 1) + static_cast<int>((g.threeUp >> at) & 1);
                 moves[count++] = d;
             }
