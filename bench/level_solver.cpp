@@ -1,9 +1,11 @@
 // What `solve` works out per level (solveLevel: every solution counted, the hardness, the
-// careful player's figures and the strong player's deduction) against a plain depth-first
-// count of all the same level's solutions, with no pruning. The goal is at least 200x on every
-// level of the hardest tenth of the shipped set (the tenth on which the plain count takes
-// longest) and on 9 x 12 boards; each level is timed on its own and the thinnest ratio is
-// printed, marked "UNDER GOAL" when it falls short.
+// careful player's figures and the strong player's deduction; one bitboard walk for most
+// levels, the cell-by-cell searches where it gives up) against a plain depth-first count of
+// all the same level's solutions, with no pruning. Each call starts from the cells: nothing is
+// kept from one run to the next. The goal is at least 200x on every level of the hardest tenth
+// of the shipped set (the tenth on which the plain count tries the most moves) and on 9 x 12
+// boards; each level is timed on its own and the thinnest ratio is printed, marked "UNDER GOAL"
+// when it falls short, with the median and how many levels are under.
 //
 // On 9 x 12 boards the plain count does not finish in any time worth waiting for, so its time
 // is an estimate: the size of its search tree by Knuth's random-probe estimator, times the
@@ -80,15 +82,12 @@ const std::vector<Shipped>& shipped() {
     return all;
 }
 
-// The tenth of the shipped levels on which the plain full count takes longest (timed once).
+// The tenth of the shipped levels on which the plain full count tries the most moves: its time
+// goes with them, and unlike a single timing the choice does not change from run to run.
 const std::vector<const Shipped*>& hardestTenth() {
     static const std::vector<const Shipped*> top = [] {
-        std::vector<std::pair<double, const Shipped*>> timed;
-        for (const auto& s : shipped()) {
-            const auto t0 = Clock::now();
-            benchmark::DoNotOptimize(countSolutionsPlain(s.board, kNoCap, kNoCap).solutions);
-            timed.emplace_back(std::chrono::duration<double>(Clock::now() - t0).count(), &s);
-        }
+        std::vector<std::pair<uint64_t, const Shipped*>> timed;
+        for (const auto& s : shipped()) timed.emplace_back(countSolutionsPlain(s.board, kNoCap, kNoCap).nodes, &s);
         std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         std::vector<const Shipped*> out;
         for (size_t i = 0; i < timed.size() / 10; ++i) out.push_back(timed[i].second);

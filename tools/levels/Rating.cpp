@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/levels/BitSearch.h"
 #include "tools/levels/Board.h"
 #include "tools/levels/Symmetry.h"
 
@@ -19,7 +20,10 @@ int difficultyOf(const DeductionStats& d, int rating) {
     return static_cast<int>(std::lround(points));
 }
 
-PlayerRating ratePlayer(const Level& cells, uint64_t nodeBudget, RateDepth depth) {
+namespace {
+
+// `bits`: the bitboard walk may settle it; otherwise cell by cell.
+PlayerRating ratePlayerOn(const Level& cells, uint64_t nodeBudget, RateDepth depth, bool bits) {
     PlayerRating out;
     Board board;
     std::string reason;
@@ -29,6 +33,8 @@ PlayerRating ratePlayer(const Level& cells, uint64_t nodeBudget, RateDepth depth
         out.rating = kUnsolvableRating;
         return out;
     }
+    if (bits && depth == RateDepth::Quick)
+        if (auto fast = solveLevelOnBits(cells, nodeBudget)) return fast->player;
     const PlayerStats s = depth == RateDepth::Full ? explorePlayerFully(board, nodeBudget) : explorePlayer(board, nodeBudget);
     out.chance = s.chance;
     out.solutions = s.solutions;
@@ -50,8 +56,23 @@ PlayerRating ratePlayer(const Level& cells, uint64_t nodeBudget, RateDepth depth
     return out;
 }
 
+}  // namespace
+
+PlayerRating ratePlayer(const Level& cells, uint64_t nodeBudget, RateDepth depth) {
+    return ratePlayerOn(cells, nodeBudget, depth, true);
+}
+
+PlayerRating ratePlayerByCells(const Level& cells, uint64_t nodeBudget) {
+    return ratePlayerOn(cells, nodeBudget, RateDepth::Quick, false);
+}
+
 SolvedLevel solveLevel(const Level& cells, const Board& board, uint64_t nodeBudget) {
-    return {ratePlayer(cells, nodeBudget), rateHardness(board, nodeBudget)};
+    if (auto fast = solveLevelOnBits(cells, nodeBudget)) return *fast;
+    return solveLevelByCells(cells, board, nodeBudget);
+}
+
+SolvedLevel solveLevelByCells(const Level& cells, const Board& board, uint64_t nodeBudget) {
+    return {ratePlayerByCells(cells, nodeBudget), rateHardness(board, nodeBudget)};
 }
 
 }  // namespace qv::levels

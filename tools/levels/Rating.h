@@ -67,6 +67,10 @@ struct SolvedLevel {
     PlayerRating player;
     SolveStats hardness;
 };
+// Most boards are settled by one bitboard walk (BitSearch.h); the ByCells forms take the
+// cell-by-cell searches alone and give the same figures, for the tests to hold the walk to.
 SolvedLevel solveLevel(const Level& cells, const Board& board, uint64_t nodeBudget);
+SolvedLevel solveLevelByCells(const Level& cells, const Board& board, uint64_t nodeBudget);
+PlayerRating ratePlayerByCells(const Level& cells, uint64_t nodeBudget = kDefaultRatingBudget);
 
 }  // namespace qv::levels

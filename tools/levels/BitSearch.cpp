@@ -1,0 +1,569 @@
+#include "tools/levels/BitSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "tools/levels/Symmetry.h"
+
+namespace qv::levels {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr uint64_t kKeptSolutions = 1 << 16;  // what the cell-by-cell path keeps before it walks positions
+
+// Transform k's linear part (mirror first, then quarter turns), as transformLevel applies it.
+std::pair<int, int> turn(int x, int y, int k) {
+    if (k & 4) x = -x;
+    for (int t = 0; t < (k & 3); ++t) {
+        const int nx = -y;
+        y = x;
+        x = nx;
+    }
+    return {x, y};
+}
+
+// The ring test of the pruned search on a 3 x 3 window (bit 3 row + column, the cell itself in
+// the middle): whether the cells around may fall apart when the middle one drops out.
+struct CutTable {
+    std::array<bool, 512> cut{};
+    CutTable() {
+        static constexpr int rx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+        static constexpr int ry[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+        for (unsigned w = 0; w < 512; ++w) {
+            const auto member = [&](int k) {
+                k &= 7;
+                return ((w >> ((ry[k] + 1) * 3 + rx[k] + 1)) & 1u) != 0;
+            };
+            int start = -1;
+            for (int k = 0; k < 8 && start < 0; ++k)
+                if (!member(k)) start = k;
+            if (start < 0) continue;
+            int runs = 0;
+            bool inRun = false, side = false;
+            for (int k = start + 1; k <= start + 8; ++k) {
+                if (member(k)) {
+                    side = side || (k % 2 == 0);
+                    inRun = true;
+                } else if (inRun) {
+                    runs += side;
+                    inRun = side = false;
+                }
+            }
+            cut[w] = runs > 1;
+        }
+    }
+};
+const CutTable kCutTable;
+
+// What the line of play below a position adds up to: the careful player's walk along the first
+// solution and the strong player's deduction, both in the canonical order.
+struct Line {
+    uint64_t decisions, traps, walkNodes;
+    uint64_t forced;
+    std::array<uint64_t, kDeductionRules> byRule;
+    uint64_t choices, guesses, guessMoves, deepest;
+    uint64_t deduceNodes;  // moves the strong player's tries spend from here
+    uint64_t firstNodes;   // moves a try entering this position spends to its first stroke
+};
+// Left uninitialised where the walk keeps them: it writes one before it reads it.
+static_assert(std::is_trivial_v<Line>);
+
+// A position's subtree as the parent needs it. The `r` figures are those of the strong
+// player's try: positions no rule refutes, the longest line of them and the moves tried.
+struct Sub {
+    uint64_t rSize, rHeight, rNodes;
+    double chance;
+    bool alive;
+};
+
+template <typename Mask>
+class BitWalk {
+public:
+    struct Spot {
+        Mask nbr;
+        std::array<Mask, 4> dirBit;
+        std::array<uint8_t, 4> dirCell;
+        std::array<uint8_t, 3> sr, sl, m;
+    };
+
+    // Whether the board fits the mask, one column of it kept empty between rows.
+    static bool fits(const Level& cells) {
+        constexpr int bits = static_cast<int>(sizeof(Mask) * 8);
+        int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+        for (const auto& c : cells) {
+            minX = std::min(minX, c.x);
+            minY = std::min(minY, c.y);
+            maxX = std::max(maxX, c.x);
+            maxY = std::max(maxY, c.y);
+        }
+        const int w = maxX - minX + 1, h = maxY - minY + 1;
+        return (w + 1) * h <= bits || (h + 1) * w <= bits;
+    }
+
+    // False when the board does not fit the mask.
+    bool build(const Level& cells, int symmetry) {
+        constexpr int bits = static_cast<int>(sizeof(Mask) * 8);
+        int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+        for (const auto& c : cells) {
+            minX = std::min(minX, c.x);
+            minY = std::min(minY, c.y);
+            maxX = std::max(maxX, c.x);
+            maxY = std::max(maxY, c.y);
+        }
+        const int w = maxX - minX + 1, h = maxY - minY + 1;
+        bool across = false;
+        if ((w + 1) * h <= bits) {
+            across = false;
+        } else if ((h + 1) * w <= bits) {
+            across = true;
+        } else {
+            return false;
+        }
+        const int iw = across ? h : w, ih = across ? w : h;
+        s_ = iw + 1;
+        std::array<int, 4> off{};  // own E, W, S, N
+        off[0] = across ? s_ : 1;
+        off[1] = -off[0];
+        off[2] = across ? 1 : s_;
+        off[3] = -off[2];
+        const auto index = [&](const Cell& c) {
+            const int x = c.x - minX, y = c.y - minY;
+            return across ? x * s_ + y : y * s_ + x;
+        };
+        Mask valid = 0;
+        for (const auto& c : cells) valid |= Mask{1} << index(c);
+        n_ = static_cast<int>(cells.size());
+        start_ = index(cells[0]);
+        const int startColour = (cells[0].x + cells[0].y) & 1;
+        const int finalColour = startColour ^ ((n_ - 1) & 1);
+        int same = 0;
+        wrong_ = 0;
+        for (const auto& c : cells) {
+            const int colour = (c.x + c.y) & 1;
+            same += colour == startColour;
+            if (colour != finalColour) wrong_ |= Mask{1} << index(c);
+        }
+        parityOk_ = same == (n_ + 1) / 2;
+        for (const auto& c : cells) {
+            const int i = index(c);
+            Spot& cell = cells_[static_cast<size_t>(i)];
+            cell.nbr = 0;
+            for (int d = 0; d < 4; ++d) {
+                const int j = i + off[static_cast<size_t>(d)];
+                const bool in = j >= 0 && j < bits && ((valid >> j) & 1) != 0;
+                cell.dirBit[static_cast<size_t>(d)] = in ? Mask{1} << j : Mask{0};
+                cell.dirCell[static_cast<size_t>(d)] = static_cast<uint8_t>(in ? j : i);  // a cell to read, never taken
+                cell.nbr |= cell.dirBit[static_cast<size_t>(d)];
+            }
+            const int ix = i % s_, iy = i / s_;
+            for (int r = 0; r < 3; ++r) {
+                const int row = iy - 1 + r;
+                const int base = row * s_ + ix - 1;
+                const bool in = row >= 0 && row < ih;
+                cell.sr[static_cast<size_t>(r)] = static_cast<uint8_t>(in && base >= 0 ? base : 0);
+                cell.sl[static_cast<size_t>(r)] = static_cast<uint8_t>(in && base < 0 ? 1 : 0);
+                cell.m[static_cast<size_t>(r)] = static_cast<uint8_t>(in ? 7 : 0);
+            }
+        }
+        free0_ = valid & ~(Mask{1} << start_);
+        // The canonical order of the own directions: where the symmetry takes each.
+        static constexpr int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+        for (int d = 0; d < 4; ++d) {
+            const auto [x, y] = turn(dx[d], dy[d], symmetry);
+            for (int e = 0; e < 4; ++e)
+                if (dx[e] == x && dy[e] == y) rank_[static_cast<size_t>(d)] = static_cast<uint8_t>(e);
+        }
+        for (int d = 0; d < 4; ++d) order_[rank_[static_cast<size_t>(d)]] = static_cast<uint8_t>(d);
+        return true;
+    }
+
+    bool run(uint64_t budget) {
+        budget_ = budget;
+        if (!parityOk_ || !startViable()) return false;
+        Sub root{};
+        walk(free0_, start_, 0, root, line_);
+        if (stop_ || !root.alive) return false;
+        chance_ = root.chance;
+        return true;
+    }
+
+    uint64_t solutions_ = 0, nodes_ = 0, hardness_ = 0, trieNodes_ = 0;
+    SolveStats two_;
+    bool haveTwo_ = false;
+    double chance_ = 0.0;
+    Line line_;
+
+private:
+    struct Frame {
+        std::array<Sub, 4> below;  // by own direction
+        Line lines[2];             // the best line below and a scratch one
+    };
+
+    struct Degrees {
+        Mask any, deg1;
+        bool single;
+    };
+
+    Degrees degrees(Mask f) const {
+        const Mask a = f >> 1, b = f << 1, u = f >> s_, d = f << s_;
+        const Mask ab = a | b, ud = u | d;
+        const Mask any = ab | ud;
+        const Mask two = (a & b) | (u & d) | (ab & ud);
+        return {any, f & any & ~two, (f & (f - 1)) == 0};
+    }
+
+    bool mayCut(Mask f, int h) const {
+        unsigned w = 0;
+        if constexpr (sizeof(Mask) == 8) {
+            // The window's three rows, shifted down together: the rows above and below the
+            // board are empty, and so is the column between rows.
+            const uint64_t t = static_cast<uint64_t>((static_cast<Wide>(f) << (s_ + 1)) >> h);
+            w = static_cast<unsigned>((t & 7) | ((t >> s_) & 7) << 3 | ((t >> (2 * s_)) & 7) << 6);
+        } else {
+            const Spot& c = cells_[static_cast<size_t>(h)];
+            for (size_t r = 0; r < 3; ++r)
+                w |= static_cast<unsigned>(((f >> c.sr[r]) << c.sl[r]) & Mask{c.m[r]}) << (3 * r);
+        }
+        return kCutTable.cut[w];
+    }
+
+    Mask grow(Mask s, Mask f) const { return (s | (s >> 1) | (s << 1) | (s >> s_) | (s << s_)) & f; }
+
+    // Whether every free cell hangs together with the head, given that before the move they
+    // did through the old head: it is enough that the old head's free neighbours are reached.
+    // `reached` is the head's whole part when they are not.
+    bool joined(Mask f, Mask seeds, Mask targets, Mask& reached) const {
+        Mask s = seeds;
+        while ((s & targets) != targets) {
+            const Mask next = grow(s, f);
+            if (next == s) {
+                reached = s;
+                return false;
+            }
+            s = next;
+        }
+        return true;
+    }
+
+    bool startViable() const {
+        const Mask f = free0_;
+        const Mask nh = cells_[static_cast<size_t>(start_)].nbr;
+        if ((f & nh) == 0) return false;
+        const Degrees g = degrees(f);
+        if (!g.single && (f & ~g.any) != 0) return false;
+        const Mask ends = g.deg1 & ~nh;
+        if ((ends & (ends - 1)) != 0 || (ends & wrong_) != 0) return false;
+        Mask s = f & nh;
+        for (Mask next = grow(s, f); next != s; next = grow(s, f)) s = next;
+        return s == f;
+    }
+
+    // The pruned search's checks on the position after moving from h onto c (f the cells then
+    // free): whether it passes (`viable`) and whether the strong player's rules also let it
+    // pass, which adds the through rule.
+    struct Check {
+        bool viable, open;
+    };
+
+    // How many free neighbours the free cells have, before the move: exactly one, exactly
+    // two, at least two, at least three. The move takes one cell, so only its neighbours lose
+    // one; everyone else keeps theirs.
+    struct Around {
+        Mask one, two, twoUp, threeUp;
+    };
+
+    Around around(Mask f) const {
+        const Mask a = f >> 1, b = f << 1, u = f >> s_, d = f << s_;
+        const Mask ab = a | b, ud = u | d, ab2 = a & b, ud2 = u & d;
+        const Mask twoUp = ab2 | ud2 | (ab & ud);
+        const Mask threeUp = (ab2 & ud) | (ud2 & ab);
+        return {f & (ab | ud) & ~twoUp, f & twoUp & ~threeUp, twoUp, threeUp};
+    }
+
+    Check check(Mask f, const Around& g, int c, int h, bool cut) const {
+        // Every test at once, without early ways out: their outcomes follow no pattern.
+        const Mask cb = Mask{1} << c;
+        const Mask after = f & ~cb;
+        if (after == 0) return {true, true};
+        const Mask nc = cells_[static_cast<size_t>(c)].nbr;
+        const Mask ways = f & nc;
+        const bool single = (after & (after - 1)) == 0;
+        const Mask ends = g.one & ~nc & ~cb;  // one way in, and not beside the new head
+        const Mask through = g.two & nc;      // beside the new head with one other way
+        const Mask rest = through & (through - 1);
+        bool bad = (ways == 0) | (!single & ((g.one & nc) != 0)) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
+        const bool refuted = (rest != 0) & (((rest & (rest - 1)) != 0) | (ends != 0));
+        Mask reached = 0;
+        if (cut && !bad) bad = !joined(after, ways, after & cells_[static_cast<size_t>(h)].nbr, reached);
+        return {!bad, !bad && !refuted};
+    }
+
+    // The cheapest rule that refutes the move (1-based, as in deduceBoard), 0 for none.
+    __attribute__((noinline)) int rule(Mask f, int c, int h, bool cut) const {
+        constexpr int kEnd = 1, kThrough = 2, kReach = 3, kCut = 4, kParity = 5;
+        if (f == 0) return 0;
+        const Mask nc = cells_[static_cast<size_t>(c)].nbr;
+        const Mask ways = f & nc;
+        const Degrees g = degrees(f);
+        const Mask ends = g.deg1 & ~nc;
+        if (ways == 0 || (!g.single && (f & ~g.any) != 0) || (ends & (ends - 1)) != 0) return kEnd;
+        const Mask through = g.deg1 & nc;
+        if ((through & (through - 1)) != 0) {
+            const Mask rest = through & (through - 1);
+            if ((rest & (rest - 1)) != 0 || ends != 0) return kThrough;
+        }
+        Mask reached = 0;
+        if (cut && !joined(f, ways, f & cells_[static_cast<size_t>(h)].nbr, reached))
+            return (f & ~reached & g.deg1) != 0 ? kReach : kCut;
+        if ((ends & wrong_) != 0) return kParity;
+        return 0;
+    }
+
+    static int bitCount(unsigned fourBits) { return (0x4332322132212110ull >> (4 * fourBits)) & 0xf; }
+
+    // Up to three bits.
+    static int bitsIn(Mask x) {
+        const Mask y = x & (x - 1);
+        return (x != 0) + (y != 0) + ((y & (y - 1)) != 0);
+    }
+
+    // Walks the position with the head on h and the cells f free, into `out` and, when a
+    // stroke finishes below, `line`.
+    void walk(Mask f, int h, int depth, Sub& out, Line& line) {
+        if (f == 0) {
+            ++solutions_;
+            if (solutions_ == 2) {
+                two_.solutions = 2;
+                two_.exact = false;
+                two_.nodes = nodes_;
+                two_.hardness = hardness_;
+                haveTwo_ = true;
+            }
+            if (solutions_ > kKeptSolutions) stop_ = true;
+            line = Line{};
+            out = {1, 1, 0, 1.0, true};
+            return;
+        }
+        const Spot& here = cells_[static_cast<size_t>(h)];
+        Frame& frame = frames_[static_cast<size_t>(depth)];
+        const bool cut = mayCut(f, h);
+        unsigned freeDirs = 0;
+        for (size_t d = 0; d < 4; ++d) freeDirs |= static_cast<unsigned>((f & here.dirBit[d]) != 0) << d;
+        const Around g = around(f);
+        unsigned viable = 0, open = 0;
+        int moves[4], degree[4];
+        int count = 0;
+        // Every free neighbour is tried before any move is made, so the count may go up at once.
+        nodes_ += static_cast<uint64_t>(bitCount(freeDirs));
+        if (nodes_ > budget_) {
+            stop_ = true;
+            return;
+        }
+        for (unsigned ds = freeDirs; ds != 0; ds &= ds - 1) {
+            const int d = __builtin_ctz(ds);
+            const size_t k = static_cast<size_t>(d);
+            const int at = here.dirCell[k];
+            const Check c = check(f, g, at, h, cut);
+            viable |= static_cast<unsigned>(c.viable) << d;
+            open |= static_cast<unsigned>(c.open) << d;
+            if (c.viable) {
+                degree[d] = 1 + static_cast<int>((g.twoUp >> at) & 1) + static_cast<int>((g.threeUp >> at) & 1);
+                moves[count++] = d;
+            }
+        }
+        for (int k = 1; k < count; ++k)
+            for (int m = k; m > 0 && degree[moves[m]] < degree[moves[m - 1]]; --m) std::swap(moves[m], moves[m - 1]);
+        const uint64_t before = solutions_;
+        Line* best = &frame.lines[0];
+        Line* scratch = &frame.lines[1];
+        int next = -1;  // the first live move in the canonical order
+        for (int k = 0; k < count; ++k) {
+            if (count > 1) ++hardness_;
+            const size_t d = static_cast<size_t>(moves[k]);
+            walk(f & ~here.dirBit[d], here.dirCell[d], depth + 1, frame.below[d], *scratch);
+            if (stop_) return;
+            if (frame.below[d].alive && (next < 0 || rank_[d] < rank_[static_cast<size_t>(next)])) {
+                next = moves[k];
+                std::swap(best, scratch);
+            }
+        }
+        out.rSize = 1;
+        out.rNodes = static_cast<uint64_t>(bitCount(freeDirs));
+        uint64_t deepest = 0;
+        for (unsigned ds = open; ds != 0; ds &= ds - 1) {
+            const Sub& s = frame.below[static_cast<size_t>(__builtin_ctz(ds))];
+            out.rSize += s.rSize;
+            out.rNodes += s.rNodes;
+            deepest = std::max(deepest, s.rHeight);
+        }
+        out.rHeight = 1 + deepest;
+        out.chance = 0.0;
+        out.alive = solutions_ > before;
+        if (out.alive) settle(f, h, cut, frame, freeDirs, viable, open, count, next, *best, out, line);
+    }
+
+    // A position a stroke finishes from: the chance, and the line of play through its first
+    // live move in the canonical order, `best` the line below that move.
+    __attribute__((noinline)) void settle(Mask f, int h, bool cut, const Frame& frame, unsigned freeDirs,
+                                          unsigned viable, unsigned open, int count, int next, const Line& best,
+                                          Sub& out, Line& line) {
+        const Spot& here = cells_[static_cast<size_t>(h)];
+        const int freeCount = bitCount(freeDirs);
+        trieNodes_ += static_cast<uint64_t>(freeCount);
+        double sum = 0.0;
+        int deadCareful = 0;
+        for (int r = 0; r < 4; ++r) {
+            const size_t d = order_[static_cast<size_t>(r)];
+            if (!((viable >> d) & 1u)) continue;
+            if (frame.below[d].alive) sum += frame.below[d].chance;
+            else ++deadCareful;
+        }
+        out.chance = sum / count;
+
+        line = best;
+        const uint64_t nextFirst = best.firstNodes;
+        line.decisions += count > 1;
+        line.traps += static_cast<uint64_t>(deadCareful);
+        line.walkNodes += static_cast<uint64_t>(freeCount);
+        // A try entering here: every free neighbour up to the live one, and the dead tries before it.
+        uint64_t first = nextFirst;
+        for (int r = 0; r < 4; ++r) {
+            const size_t d = order_[static_cast<size_t>(r)];
+            if (!((freeDirs >> d) & 1u)) continue;
+            ++first;
+            if (static_cast<int>(d) == next) break;
+            if ((open >> d) & 1u) first += frame.below[d].rNodes;
+        }
+        line.firstNodes = first;
+        if (freeCount == 1) {
+            ++line.forced;
+        } else if (bitCount(open) == 1) {
+            int hardest = 0;
+            for (size_t d = 0; d < 4; ++d)
+                if (((freeDirs & ~open) >> d) & 1u)
+                    hardest = std::max(hardest, rule(f & ~here.dirBit[d], here.dirCell[d], h, cut));
+            ++line.byRule[static_cast<size_t>(hardest - 1)];
+        } else {
+            bool wrong = false;
+            for (int r = 0; r < 4; ++r) {
+                const size_t d = order_[static_cast<size_t>(r)];
+                if (!((open >> d) & 1u)) continue;
+                if (static_cast<int>(d) == next) break;
+                wrong = true;
+                line.guessMoves += frame.below[d].rSize;
+                line.deepest = std::max(line.deepest, frame.below[d].rHeight);
+                line.deduceNodes += frame.below[d].rNodes;
+            }
+            line.deduceNodes += nextFirst;
+            ++(wrong ? line.guesses : line.choices);
+        }
+    }
+
+    int s_ = 0, n_ = 0, start_ = 0;
+    Mask wrong_ = 0, free0_ = 0;
+    bool parityOk_ = true;
+    std::array<uint8_t, 4> rank_{}, order_{};
+    uint64_t budget_ = 0;
+    bool stop_ = false;
+    std::array<Spot, sizeof(Mask) * 8> cells_;
+    std::array<Frame, sizeof(Mask) * 8 + 1> frames_;  // one a depth, left uninitialised
+};
+
+template <typename Mask>
+std::optional<SolvedLevel> solveWith(const Level& cells, int symmetry, uint64_t budget) {
+    BitWalk<Mask> w;
+    if (!w.build(cells, symmetry) || !w.run(budget)) return std::nullopt;
+    // The cell-by-cell path goes on counting moves on the careful player's walks, and counts
+    // the strong player's tries afresh; past the budget its figures are partial.
+    const Line& line = w.line_;
+    if (w.nodes_ + w.trieNodes_ + line.walkNodes > budget || line.deduceNodes > budget) return std::nullopt;
+    SolvedLevel out;
+    if (w.haveTwo_) {
+        out.hardness = w.two_;
+    } else {
+        out.hardness.solutions = w.solutions_;
+        out.hardness.exact = true;
+        out.hardness.nodes = w.nodes_;
+        out.hardness.hardness = w.hardness_;
+    }
+    PlayerRating& r = out.player;
+    r.chance = w.chance_;
+    r.solutions = w.solutions_;
+    r.decisions = line.decisions;
+    r.traps = line.traps;
+    r.rating = r.chance > 0.0 ? static_cast<int>(std::lround(10.0 * std::log2(1.0 / r.chance))) : kUnsolvableRating;
+    r.count = w.solutions_;
+    DeductionStats& d = r.deduction;
+    d.forced = line.forced;
+    d.byRule = line.byRule;
+    d.choices = line.choices;
+    d.guesses = line.guesses;
+    d.guessMoves = line.guessMoves;
+    d.deepest = line.deepest;
+    d.solved = true;
+    d.nodes = line.deduceNodes;
+    r.difficulty = difficultyOf(d, r.rating);
+    return out;
+}
+
+}  // namespace
+
+int canonicalSymmetry(const Level& cells) {
+    // As canonicalLevel: the start first, then the rest by row and column; the smallest list
+    // wins, the earliest symmetry on a tie. The start cell alone settles most boards, and its
+    // place needs only the corners of the bounding box.
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (const auto& c : cells) {
+        minX = std::min(minX, c.x);
+        minY = std::min(minY, c.y);
+        maxX = std::max(maxX, c.x);
+        maxY = std::max(maxY, c.y);
+    }
+    const auto place = [&](const Cell& c, int k) {
+        int lowX = INT_MAX, lowY = INT_MAX;
+        for (const int x : {minX, maxX})
+            for (const int y : {minY, maxY}) {
+                const auto [tx, ty] = turn(x, y, k);
+                lowX = std::min(lowX, tx);
+                lowY = std::min(lowY, ty);
+            }
+        const auto [x, y] = turn(c.x, c.y, k);
+        return static_cast<uint64_t>(y - lowY) << 32 | static_cast<uint64_t>(x - lowX);
+    };
+    std::array<uint64_t, kSymmetries> start{};
+    uint64_t least = UINT64_MAX;
+    for (int k = 0; k < kSymmetries; ++k) {
+        start[static_cast<size_t>(k)] = place(cells[0], k);
+        least = std::min(least, start[static_cast<size_t>(k)]);
+    }
+    int best = -1;
+    std::vector<uint64_t> bestKeys, keys;
+    for (int k = 0; k < kSymmetries; ++k) {
+        if (start[static_cast<size_t>(k)] != least) continue;
+        if (best < 0 && std::count(start.begin(), start.end(), least) == 1) return k;
+        keys.clear();
+        for (const auto& c : cells) keys.push_back(place(c, k));
+        std::sort(keys.begin() + 1, keys.end());
+        if (best < 0 || keys < bestKeys) {
+            best = k;
+            bestKeys.swap(keys);
+        }
+    }
+    return best;
+}
+
+std::optional<SolvedLevel> solveLevelOnBits(const Level& cells, uint64_t nodeBudget) {
+    if (cells.size() < 2 || cells.size() > 128) return std::nullopt;
+    if (BitWalk<uint64_t>::fits(cells)) return solveWith<uint64_t>(cells, canonicalSymmetry(cells), nodeBudget);
+    if (BitWalk<Wide>::fits(cells)) return solveWith<Wide>(cells, canonicalSymmetry(cells), nodeBudget);
+    return std::nullopt;
+}
+
+}  // namespace qv::levels
