@@ -20,7 +20,7 @@
 #include "game/platform/CrossSDK.h"
 #include "game/match/MatchConfig.h"
 #include "game/screens/Dialog.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/AboutGameLayer.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"

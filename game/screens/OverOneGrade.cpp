@@ -15,7 +15,7 @@
 #include "game/platform/CrossSDK.h"
 #include "game/screens/LevelResultRules.h"
 #include "game/match/MatchConfig.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Widget.h"
 #include "game/screens/LevelResultRules.h"
 #include "game/match/MatchConfig.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/Utils.h"
 
 namespace {

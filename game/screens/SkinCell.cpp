@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/data/ConfigData.h"
 #include "game/screens/SkinLayer.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/Utils.h"
 
 namespace {

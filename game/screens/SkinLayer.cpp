@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/ConfigData.h"
 #include "game/screens/SkinCell.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/screens/SkinView.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"

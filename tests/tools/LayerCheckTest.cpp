@@ -34,13 +34,20 @@ CheckResult checkLayers(const std::string& root) {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-// A screen of the play folder, another screen built on it, and a model that is no screen.
+// A screen, another screen built on it, a match screen, and models that are no screen; a host
+// and a tool that include what they may.
 const Files kGameTree = {
     {"game/shell/BaseFrame.h", "#pragma once\n"},
     {"game/shell/GameScene.cpp", "#include \"game/shell/BaseFrame.h\"\n"},
-    {"game/play/PlayScreen.h", "#pragma once\n#include \"game/shell/BaseFrame.h\"\n"},
-    {"game/screens/SubScreen.h", "#pragma once\n#include  \"game/play/PlayScreen.h\"\n"},
-    {"game/play/BoardModel.h", "#pragma once\n#include <vector>\n"},
+    {"game/screens/PlayScreen.h", "#pragma once\n#include \"game/shell/BaseFrame.h\"\n#include \"game/play/BoardModel.h\"\n"},
+    {"game/screens/SubScreen.h", "#pragma once\n#include  \"game/screens/PlayScreen.h\"\n"},
+    {"game/match/MatchScreen.h", "#pragma once\n#include \"game/shell/BaseFrame.h\"\n#include \"game/match/MatchFile.h\"\n"},
+    {"game/match/MatchFile.h", "#pragma once\n#include \"game/data/Record.h\"\n"},
+    {"game/play/BoardModel.h", "#pragma once\n#include <vector>\n#include \"game/data/Record.h\"\n"},
+    {"game/data/Record.h", "#pragma once\n#include \"game/platform/Bridge.h\"\n"},
+    {"game/platform/Bridge.h", "#pragma once\n#include \"game/data/Keys.h\"\n"},
+    {"host/Host.cpp", "#include \"game/platform/Bridge.h\"\n#include \"engine/core/Clock.h\"\n"},
+    {"tools/levels/Check.cpp", "#include \"game/play/BoardModel.h\"\n#include \"game/match/MatchFile.h\"\n"},
     {"engine/core/Clock.cpp", "#include \"engine/core/Clock.h\"\n#include <sqlite3.h>\n"},
 };
 
@@ -64,12 +71,47 @@ TEST(LayerCheck, NamesEveryCrossingByFileLineAndInclude) {
         {"game_curl", {{"game/platform/Web.cpp", "#include <curl/curl.h>\n"}}, "game/platform/Web.cpp:1: includes curl/curl.h"},
         {"game_sqlite", {{"game/data/Store.cpp", "\n#include <sqlite3.h>\n"}}, "game/data/Store.cpp:2: includes sqlite3.h"},
         {"game_host", {{"game/data/X.cpp", "#include \"host/AdOverlay.h\"\n"}}, "game/data/X.cpp:1: includes host/AdOverlay.h"},
-        {"shell_screen", {{"game/shell/GameScene.cpp", "#include \"game/play/PlayScreen.h\"\n"}},
-         "game/shell/GameScene.cpp:1: includes game/play/PlayScreen.h"},
+        {"shell_screen", {{"game/shell/GameScene.cpp", "#include \"game/screens/PlayScreen.h\"\n"}},
+         "game/shell/GameScene.cpp:1: includes game/screens/PlayScreen.h"},
+        {"shell_match_screen", {{"game/shell/GameScene.cpp", "#include \"game/match/MatchScreen.h\"\n"}},
+         "game/shell/GameScene.cpp:1: includes game/match/MatchScreen.h"},
+        {"shell_match_model", {{"game/shell/GameScene.cpp", "#include \"game/match/MatchFile.h\"\n"}}, nullptr},
         {"shell_screen_through_another", {{"game/shell/Utils.cpp", "#include \"game/screens/SubScreen.h\"\n"}},
          "game/shell/Utils.cpp:1: includes game/screens/SubScreen.h"},
-        {"factory_may", {{"game/shell/ScreenFactory.cpp", "#include \"game/play/PlayScreen.h\"\n"}}, nullptr},
+        {"factory_may", {{"game/shell/ScreenFactory.cpp", "#include \"game/screens/PlayScreen.h\"\n"}}, nullptr},
         {"shell_model", {{"game/shell/Utils.cpp", "#include \"game/play/BoardModel.h\"\n"}}, nullptr},
+        // The game's folders in their order: data and platform at the bottom, then play.
+        {"data_play", {{"game/data/X.cpp", "#include <map>\n#include \"game/play/BoardModel.h\"\n"}},
+         "game/data/X.cpp:2: includes game/play/BoardModel.h"},
+        {"data_screens", {{"game/data/X.h", "#include \"game/screens/Dialog.h\"\n"}}, "game/data/X.h:1: includes game/screens/Dialog.h"},
+        {"data_match", {{"game/data/X.cpp", "#include \"game/match/MatchFile.h\"\n"}},
+         "game/data/X.cpp:1: includes game/match/MatchFile.h"},
+        {"data_shell", {{"game/data/X.cpp", "#include \"game/shell/Utils.h\"\n"}}, "game/data/X.cpp:1: includes game/shell/Utils.h"},
+        {"platform_play", {{"game/platform/Y.cpp", "#include \"game/play/Cell.h\"\n"}},
+         "game/platform/Y.cpp:1: includes game/play/Cell.h"},
+        {"platform_screens", {{"game/platform/Y.cpp", "#include \"game/screens/SubScreen.h\"\n"}},
+         "game/platform/Y.cpp:1: includes game/screens/SubScreen.h"},
+        {"platform_match", {{"game/platform/Y.h", "#include \"game/match/MatchConfig.h\"\n"}},
+         "game/platform/Y.h:1: includes game/match/MatchConfig.h"},
+        {"platform_shell", {{"game/platform/Y.cpp", "\n\n#include \"game/shell/GameScene.h\"\n"}},
+         "game/platform/Y.cpp:3: includes game/shell/GameScene.h"},
+        {"play_screens", {{"game/play/Cell.cpp", "#include \"game/screens/Dialog.h\"\n"}},
+         "game/play/Cell.cpp:1: includes game/screens/Dialog.h"},
+        {"play_match", {{"game/play/Cell.cpp", "#include \"game/match/MatchConfig.h\"\n"}},
+         "game/play/Cell.cpp:1: includes game/match/MatchConfig.h"},
+        {"play_shell", {{"game/play/Cell.h", "#include \"game/shell/BaseFrame.h\"\n"}},
+         "game/play/Cell.h:1: includes game/shell/BaseFrame.h"},
+        // The host reaches the game through game/platform only; the tools take no shell and no screen.
+        {"host_screen", {{"host/Host.cpp", "#include \"game/screens/SubScreen.h\"\n"}},
+         "host/Host.cpp:1: includes game/screens/SubScreen.h: host/ never includes a screen"},
+        {"host_data", {{"host/Host.cpp", "#include \"game/data/Record.h\"\n"}},
+         "host/Host.cpp:1: includes game/data/Record.h: host/ reaches the game only through game/platform"},
+        {"tools_shell", {{"tools/levels/Fit.cpp", "#include \"game/shell/AppDelegate.h\"\n"}},
+         "tools/levels/Fit.cpp:1: includes game/shell/AppDelegate.h"},
+        {"tools_screen", {{"tools/levels/Check.cpp", "#include \"game/screens/SubScreen.h\"\n"}},
+         "tools/levels/Check.cpp:1: includes game/screens/SubScreen.h: tools/ never includes a screen"},
+        {"tools_match_screen", {{"tools/art/Art.cpp", "#include \"game/match/MatchScreen.h\"\n"}},
+         "tools/art/Art.cpp:1: includes game/match/MatchScreen.h: tools/ never includes a screen"},
         {"commented_out", {{"game/play/Cell.cpp", "// #include <SDL.h>\n"}}, nullptr},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-#include "game/play/GameLayer.h"
+#include "game/screens/GameLayer.h"
 
 #include <cstdio>
 
@@ -21,7 +21,7 @@
 #include "game/play/NewComer.h"
 #include "game/play/RewardDialogSlot.h"
 #include "game/screens/Dialog.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 
