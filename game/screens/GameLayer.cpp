@@ -20,8 +20,8 @@
 #include "game/play/Cell.h"
 #include "game/play/NewComer.h"
 #include "game/play/RewardDialogSlot.h"
-#include "game/screens/Dialog.h"
 #include "game/play/SkinUtils.h"
+#include "game/screens/Dialog.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 

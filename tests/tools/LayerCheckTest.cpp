@@ -112,6 +112,22 @@ TEST(LayerCheck, NamesEveryCrossingByFileLineAndInclude) {
          "tools/levels/Check.cpp:1: includes game/screens/SubScreen.h: tools/ never includes a screen"},
         {"tools_match_screen", {{"tools/art/Art.cpp", "#include \"game/match/MatchScreen.h\"\n"}},
          "tools/art/Art.cpp:1: includes game/match/MatchScreen.h: tools/ never includes a screen"},
+        // The engine's modules over one core, the back ends over what they share.
+        {"core_nodes", {{"engine/core/Clock.cpp", "#include \"engine/nodes/Node.h\"\n"}},
+         "engine/core/Clock.cpp:1: includes engine/nodes/Node.h"},
+        {"core_ui", {{"engine/core/Types.h", "#include \"engine/ui/Widget.h\"\n"}}, "engine/core/Types.h:1: includes engine/ui/Widget.h"},
+        {"director_runs_the_tree", {{"engine/core/Director.cpp", "#include \"engine/nodes/Scene.h\"\n#include \"engine/actions/ActionManager.h\"\n"}},
+         nullptr},
+        {"nodes_sdl_backend", {{"engine/nodes/Sprite.cpp", "#include \"engine/backend/sdl/Fonts.h\"\n"}},
+         "engine/nodes/Sprite.cpp:1: includes engine/backend/sdl/Fonts.h"},
+        {"nodes_draw_list", {{"engine/nodes/Sprite.cpp", "#include \"engine/backend/common/DrawList.h\"\n"}}, nullptr},
+        {"common_sdl", {{"engine/backend/common/Pacer.cpp", "#include \"engine/backend/sdl/Fonts.h\"\n"}},
+         "engine/backend/common/Pacer.cpp:1: includes engine/backend/sdl/Fonts.h"},
+        {"web_sdl", {{"engine/backend/web/Canvas.cpp", "#include \"engine/backend/sdl/DesktopWindow.h\"\n"}},
+         "engine/backend/web/Canvas.cpp:1: includes engine/backend/sdl/DesktopWindow.h"},
+        {"ui_sdl", {{"engine/ui/Widget.cpp", "#include <SDL2/SDL.h>\n"}}, "engine/ui/Widget.cpp:1: includes SDL2/SDL.h"},
+        {"sdl_backend_sdl", {{"engine/backend/sdl/Window.cpp", "#include <SDL.h>\n#include \"engine/backend/common/Letterbox.h\"\n"}},
+         nullptr},
         {"commented_out", {{"game/play/Cell.cpp", "// #include <SDL.h>\n"}}, nullptr},
     };
     for (const Case& c : cases) {
