@@ -50,6 +50,11 @@ bool safeName(const std::string& name) {
 
 using Words = std::vector<std::string>;
 
+bool refuse(std::string& why, std::string text) {
+    why = std::move(text);
+    return false;
+}
+
 // `count` numbers from w[from] on into c.numbers; whole numbers when `whole`.
 bool numbers(const Words& w, Command& c, size_t from, size_t count, bool whole) {
     for (size_t i = from; i < from + count; ++i) {
@@ -62,145 +67,98 @@ bool numbers(const Words& w, Command& c, size_t from, size_t count, bool whole) 
 }
 
 bool parseWait(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 2 || !numbers(w, c, 1, 1, false) || c.numbers[0] < 0 || c.numbers[0] > kMaxWait) {
-        why = "wait wants one number of seconds from 0 to 86400";
-        return false;
-    }
+    if (w.size() != 2 || !numbers(w, c, 1, 1, false) || c.numbers[0] < 0 || c.numbers[0] > kMaxWait)
+        return refuse(why, "wait wants one number of seconds from 0 to 86400");
     return true;
 }
 
 bool parsePoint(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 3 || !numbers(w, c, 1, 2, false)) {
-        why = w[0] + " wants a point: X Y";
-        return false;
-    }
+    if (w.size() != 3 || !numbers(w, c, 1, 2, false)) return refuse(why, w[0] + " wants a point: X Y");
     return true;
 }
 
 bool parseDrag(const Words& w, Command& c, std::string& why) {
     if (w.size() != 6 || !numbers(w, c, 1, 4, false) || !numbers(w, c, 5, 1, true) || c.numbers[4] < 1 ||
-        c.numbers[4] > kMaxDragSteps) {
-        why = "drag wants X1 Y1 X2 Y2 and a count of moves from 1 to 10000";
-        return false;
-    }
+        c.numbers[4] > kMaxDragSteps)
+        return refuse(why, "drag wants X1 Y1 X2 Y2 and a count of moves from 1 to 10000");
     return true;
 }
 
 bool parseCell(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 3 || !numbers(w, c, 1, 2, true)) {
-        why = "cell wants a column and a row: C R";
-        return false;
-    }
+    if (w.size() != 3 || !numbers(w, c, 1, 2, true)) return refuse(why, "cell wants a column and a row: C R");
     return true;
 }
 
 bool parseStroke(const Words& w, Command& c, std::string& why) {
     const size_t argc = w.size() - 1;
-    if (argc < 2 || argc % 2 != 0 || !numbers(w, c, 1, argc, true)) {
-        why = "stroke wants pairs of column and row: C1 R1 C2 R2 ...";
-        return false;
-    }
+    if (argc < 2 || argc % 2 != 0 || !numbers(w, c, 1, argc, true))
+        return refuse(why, "stroke wants pairs of column and row: C1 R1 C2 R2 ...");
     return true;
 }
 
 bool parsePress(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 2) {
-        why = "press wants one widget name";
-        return false;
-    }
+    if (w.size() != 2) return refuse(why, "press wants one widget name");
     c.word = w[1];
     return true;
 }
 
 bool parsePlay(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 3 || !numbers(w, c, 1, 2, true) || c.numbers[0] < 1 || c.numbers[1] < 1) {
-        why = "play wants a chapter and a level, both from 1";
-        return false;
-    }
+    if (w.size() != 3 || !numbers(w, c, 1, 2, true) || c.numbers[0] < 1 || c.numbers[1] < 1)
+        return refuse(why, "play wants a chapter and a level, both from 1");
     return true;
 }
 
 bool parseSelect(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 2 || !numbers(w, c, 1, 1, true) || c.numbers[0] < 1) {
-        why = "select wants a chapter, from 1";
-        return false;
-    }
+    if (w.size() != 2 || !numbers(w, c, 1, 1, true) || c.numbers[0] < 1)
+        return refuse(why, "select wants a chapter, from 1");
     return true;
 }
 
 bool parseSolve(const Words& w, Command& c, std::string& why) {
-    if (w.size() > 2 || (w.size() == 2 && (!numbers(w, c, 1, 1, true) || c.numbers[0] < 1))) {
-        why = "solve wants nothing or a count of cells from 1";
-        return false;
-    }
+    if (w.size() > 2 || (w.size() == 2 && (!numbers(w, c, 1, 1, true) || c.numbers[0] < 1)))
+        return refuse(why, "solve wants nothing or a count of cells from 1");
     return true;
 }
 
 bool parseNothing(const Words& w, Command&, std::string& why) {
-    if (w.size() != 1) {
-        why = w[0] + " takes no arguments";
-        return false;
-    }
+    if (w.size() != 1) return refuse(why, w[0] + " takes no arguments");
     return true;
 }
 
 bool parseMatchOver(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 2 || !numbers(w, c, 1, 1, true) || (c.numbers[0] != 0 && c.numbers[0] != 1)) {
-        why = "matchover wants the result: 0 the player won, 1 the opponent won";
-        return false;
-    }
+    if (w.size() != 2 || !numbers(w, c, 1, 1, true) || (c.numbers[0] != 0 && c.numbers[0] != 1))
+        return refuse(why, "matchover wants the result: 0 the player won, 1 the opponent won");
     return true;
 }
 
 bool parseKey(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 2 || w[1] != "back") {
-        why = "key knows only: key back";
-        return false;
-    }
+    if (w.size() != 2 || w[1] != "back") return refuse(why, "key knows only: key back");
     c.word = w[1];
     return true;
 }
 
 bool parseHost(const Words& w, Command& c, std::string& why) {
-    if (w.size() < 2) {
-        why = "host wants what it answers: " + hostUsage();
-        return false;
-    }
+    if (w.size() < 2) return refuse(why, "host wants what it answers: " + hostUsage());
     const HostCommandSpec* spec = findHostCommand(w[1]);
-    if (!spec) {
-        why = "unknown host answer; known: " + hostUsage();
-        return false;
-    }
+    if (!spec) return refuse(why, "unknown host answer; known: " + hostUsage());
     c.word = w[1];
     c.args.assign(w.begin() + 2, w.end());
     const std::string f = spec->form;
-    if (w.size() - 2 != f.size()) {
-        why = "wrong arguments; known: " + hostUsage();
-        return false;
-    }
+    if (w.size() - 2 != f.size()) return refuse(why, "wrong arguments; known: " + hostUsage());
     for (size_t i = 0; i < f.size(); ++i) {
         const std::string& a = w[i + 2];
         double v = 0;
         switch (f[i]) {
             case 'i':
-                if (!wholeNumber(a, v)) {
-                    why = "\"" + a + "\" is not a whole number";
-                    return false;
-                }
+                if (!wholeNumber(a, v)) return refuse(why, "\"" + a + "\" is not a whole number");
                 c.numbers.push_back(v);
                 break;
             case 'n':
-                if (!number(a, v) || v < 0 || v > 1e9) {
-                    why = "\"" + a + "\" is not a number of seconds";
-                    return false;
-                }
+                if (!number(a, v) || v < 0 || v > 1e9) return refuse(why, "\"" + a + "\" is not a number of seconds");
                 c.numbers.push_back(v);
                 break;
             case 'b':
-                if (a != "0" && a != "1") {
-                    why = "\"" + a + "\" is not 0 or 1";
-                    return false;
-                }
+                if (a != "0" && a != "1") return refuse(why, "\"" + a + "\" is not 0 or 1");
                 c.numbers.push_back(a == "1" ? 1 : 0);
                 break;
             default:
@@ -209,41 +167,29 @@ bool parseHost(const Words& w, Command& c, std::string& why) {
         }
     }
     // The word arguments stay in the text; check the ones with a fixed choice here.
-    if (c.word == "ads" && w[2] != "complete" && w[2] != "close" && w[2] != "fail") {
-        why = "host ads wants complete, close or fail";
-        return false;
-    }
-    if (c.word == "hold" && w[2] != "on" && w[2] != "off") {
-        why = "host hold wants on or off";
-        return false;
-    }
+    if (c.word == "ads" && w[2] != "complete" && w[2] != "close" && w[2] != "fail")
+        return refuse(why, "host ads wants complete, close or fail");
+    if (c.word == "hold" && w[2] != "on" && w[2] != "off") return refuse(why, "host hold wants on or off");
     return true;
 }
 
 bool parseStore(const Words& w, Command& c, std::string& why) {
     const size_t eq = w.size() == 2 ? w[1].find('=') : std::string::npos;
-    if (eq == std::string::npos || !ConfigDataKeys::findKey(w[1].substr(0, eq))) {
-        why = "store wants KEY=VALUE with a key the game keeps";
-        return false;
-    }
+    if (eq == std::string::npos || !ConfigDataKeys::findKey(w[1].substr(0, eq)))
+        return refuse(why, "store wants KEY=VALUE with a key the game keeps");
     c.word = w[1];
     return true;
 }
 
 bool parseLanguage(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 2) {
-        why = "language wants one language code (zh, en)";
-        return false;
-    }
+    if (w.size() != 2) return refuse(why, "language wants one language code (zh, en)");
     c.word = w[1];
     return true;
 }
 
 bool parseShot(const Words& w, Command& c, std::string& why) {
-    if (w.size() != 2 || !safeName(w[1])) {
-        why = "shot wants one file name of letters, digits, '_', '-' and '.'";
-        return false;
-    }
+    if (w.size() != 2 || !safeName(w[1]))
+        return refuse(why, "shot wants one file name of letters, digits, '_', '-' and '.'");
     c.word = w[1];
     return true;
 }

@@ -313,9 +313,9 @@ TEST_F(DocsExamples, TheReadmeRunsAsWritten) { EXPECT_EQ(runExamples("README.md"
 
 namespace {
 
-// The first word in backticks of every row of the table under `heading` (down to the next
-// heading of any level); `skip` leading words are dropped first ("host" in the host table).
-std::vector<std::string> tableNames(const std::string& doc, const std::string& heading, size_t skip) {
+// The first cell, in backticks, of every row of the table under `heading` (down to the next
+// heading of any level), with Markdown's escaped bars undone.
+std::vector<std::string> firstCells(const std::string& doc, const std::string& heading) {
     std::vector<std::string> out;
     bool in = false;
     for (const std::string& line : splitLines(doc)) {
@@ -324,24 +324,29 @@ std::vector<std::string> tableNames(const std::string& doc, const std::string& h
             continue;
         }
         if (!in || line.rfind("| `", 0) != 0) continue;
-        const size_t end = line.find('`', 3);
-        const std::vector<std::string> w = words(line.substr(3, end - 3));
-        if (w.size() > skip) out.push_back(w[skip]);
+        std::string cell = line.substr(3, line.find('`', 3) - 3);
+        for (size_t at; (at = cell.find("\\|")) != std::string::npos;) cell.erase(at, 1);
+        out.push_back(cell);
     }
     return out;
 }
 
+std::string usage(const std::string& name, const char* arguments) {
+    return *arguments ? name + " " + arguments : name;
+}
+
 }  // namespace
 
-// The guide's command tables name every command of the runner's table, once, and no other.
+// The guide's command tables name every command of the runner's table, in its order, with its
+// arguments, and no other.
 TEST(ScriptingGuide, NamesEveryCommandAndNoOther) {
     const std::string doc = readFile(std::string(QV_SOURCE_DIR) + "/docs/SCRIPTING.md");
     std::vector<std::string> table;
-    for (const runner::CommandSpec& spec : runner::commandTable()) table.push_back(spec.name);
-    EXPECT_EQ(tableNames(doc, "## Commands", 0), table);
+    for (const runner::CommandSpec& spec : runner::commandTable()) table.push_back(usage(spec.name, spec.arguments));
+    EXPECT_EQ(firstCells(doc, "## Commands"), table);
 
     std::vector<std::string> host;
-    for (const runner::HostCommandSpec& spec : runner::hostCommandTable()) host.push_back(spec.name);
-    EXPECT_EQ(tableNames(doc, "### Host answers and settings", 1), host);
+    for (const runner::HostCommandSpec& spec : runner::hostCommandTable())
+        host.push_back(usage(std::string("host ") + spec.name, spec.arguments));
+    EXPECT_EQ(firstCells(doc, "### Host answers and settings"), host);
 }
-
