@@ -49,12 +49,9 @@ endfunction()
 
 qv_web_sources(QV_WEB_ENGINE engine/core engine/nodes engine/actions engine/ui engine/system engine/skeleton
                engine/backend/web)
-file(GLOB QV_WEB_BACKEND_COMMON CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/backend/*.cpp)
-# The letterbox, pointer mapping and frame pacing are the desktop's own arithmetic, free of SDL.
-add_library(qv_engine STATIC ${QV_WEB_ENGINE} ${QV_WEB_BACKEND_COMMON}
-                             ${PROJECT_SOURCE_DIR}/engine/backend/sdl/Letterbox.cpp
-                             ${PROJECT_SOURCE_DIR}/engine/backend/sdl/PointerInput.cpp
-                             ${PROJECT_SOURCE_DIR}/engine/backend/sdl/FramePacer.cpp)
+# What both back ends share (the draw list, the letterbox, pointer mapping, frame pacing).
+file(GLOB QV_WEB_BACKEND_COMMON CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/backend/common/*.cpp)
+add_library(qv_engine STATIC ${QV_WEB_ENGINE} ${QV_WEB_BACKEND_COMMON})
 target_include_directories(qv_engine PUBLIC ${PROJECT_SOURCE_DIR})
 target_include_directories(qv_engine SYSTEM PUBLIC ${QV_WEB_INCLUDE})
 target_link_libraries(qv_engine PRIVATE qv_sqlite)

@@ -231,139 +231,193 @@ void HeadlessRunner::touchMove(const qv::Vec2& p) { dispatcher()->handleTouchMov
 void HeadlessRunner::touchUp(const qv::Vec2& p) { dispatcher()->handleTouchEnded(kTouchId, p); }
 
 bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) {
-    using K = Command::Kind;
+    return (this->*c.spec->handle)(c, name, code);
+}
+
+namespace {
+
+qv::Vec2 pointAt(const std::vector<double>& n, size_t i) {
+    return qv::Vec2(static_cast<float>(n[i]), static_cast<float>(n[i + 1]));
+}
+
+std::string whereIn(const std::string& name, const Command& c) { return name + ":" + std::to_string(c.line) + ": "; }
+
+}  // namespace
+
+bool HeadlessRunner::runWait(const Command& c, const std::string&, int&) {
+    frames(std::lround(c.numbers[0] * kFramesPerSecond));
+    return true;
+}
+
+bool HeadlessRunner::runDown(const Command& c, const std::string&, int&) {
+    touchDown(pointAt(c.numbers, 0));
+    return true;
+}
+
+bool HeadlessRunner::runMove(const Command& c, const std::string&, int&) {
+    touchMove(pointAt(c.numbers, 0));
+    return true;
+}
+
+bool HeadlessRunner::runUp(const Command& c, const std::string&, int&) {
+    touchUp(pointAt(c.numbers, 0));
+    return true;
+}
+
+bool HeadlessRunner::runTap(const Command& c, const std::string&, int&) {
+    const qv::Vec2 p = pointAt(c.numbers, 0);
+    touchDown(p);
+    touchUp(p);
+    return true;
+}
+
+bool HeadlessRunner::runDrag(const Command& c, const std::string&, int&) {
+    const qv::Vec2 from = pointAt(c.numbers, 0);
+    const qv::Vec2 to = pointAt(c.numbers, 2);
+    const int steps = static_cast<int>(c.numbers[4]);
+    touchDown(from);
+    for (int i = 1; i <= steps; ++i) touchMove(from + (to - from) * (static_cast<float>(i) / steps));
+    touchUp(to);
+    return true;
+}
+
+bool HeadlessRunner::runCells(const Command& c, const std::string& name, int& code) {
     const auto& n = c.numbers;
-    auto where = [&] { return name + ":" + std::to_string(c.line) + ": "; };
-    switch (c.kind) {
-        case K::Wait: frames(std::lround(n[0] * kFramesPerSecond)); break;
-        case K::Down: touchDown(qv::Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]))); break;
-        case K::Move: touchMove(qv::Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]))); break;
-        case K::Up: touchUp(qv::Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]))); break;
-        case K::Tap: {
-            const qv::Vec2 p(static_cast<float>(n[0]), static_cast<float>(n[1]));
-            touchDown(p);
-            touchUp(p);
-            break;
-        }
-        case K::Drag: {
-            const qv::Vec2 from(static_cast<float>(n[0]), static_cast<float>(n[1]));
-            const qv::Vec2 to(static_cast<float>(n[2]), static_cast<float>(n[3]));
-            const int steps = static_cast<int>(n[4]);
-            touchDown(from);
-            for (int i = 1; i <= steps; ++i) touchMove(from + (to - from) * (static_cast<float>(i) / steps));
-            touchUp(to);
-            break;
-        }
-        case K::Cell:
-        case K::Stroke: {
-            std::vector<qv::Vec2> points;
-            for (size_t i = 0; i + 1 < n.size(); i += 2) {
-                const int column = static_cast<int>(n[i]), row = static_cast<int>(n[i + 1]);
-                qv::Vec2 p;
-                switch (cellPoint(column, row, p)) {
-                    case CellLookup::Found: break;
-                    case CellLookup::NoBoard:
-                        // The board comes and goes with the screens: nothing to touch is not a
-                        // fault of the script.
-                        err_ << "quorvel: " << where() << "no board on the front screen; \"" << c.text
-                             << "\" does nothing\n";
-                        QV_LOG("runner: line %d: no board on the front screen", c.line);
-                        return true;
-                    case CellLookup::OffBoard:
-                        // A cell the level does not have names something that is not there,
-                        // like a widget that is not there.
-                        err_ << "quorvel: " << where() << "(" << column << ", " << row
-                             << ") is not a cell of the board on the front screen\n";
-                        code = 1;
-                        return false;
-                }
-                points.push_back(p);
-            }
-            touchDown(points.front());
-            for (size_t i = 1; i < points.size(); ++i) touchMove(points[i]);
-            touchUp(points.back());
-            break;
-        }
-        case K::Press:
-            if (!press(c, name)) {
+    std::vector<qv::Vec2> points;
+    for (size_t i = 0; i + 1 < n.size(); i += 2) {
+        const int column = static_cast<int>(n[i]), row = static_cast<int>(n[i + 1]);
+        qv::Vec2 p;
+        switch (cellPoint(column, row, p)) {
+            case CellLookup::Found: break;
+            case CellLookup::NoBoard:
+                // The board comes and goes with the screens: nothing to touch is not a
+                // fault of the script.
+                err_ << "quorvel: " << whereIn(name, c) << "no board on the front screen; \"" << c.text
+                     << "\" does nothing\n";
+                QV_LOG("runner: line %d: no board on the front screen", c.line);
+                return true;
+            case CellLookup::OffBoard:
+                // A cell the level does not have names something that is not there,
+                // like a widget that is not there.
+                err_ << "quorvel: " << whereIn(name, c) << "(" << column << ", " << row
+                     << ") is not a cell of the board on the front screen\n";
                 code = 1;
                 return false;
-            }
-            break;
-        case K::Play:
-            if (GameScene* scene = GameScene::getSharedLayer()) {
-                // The level select is in front when it opens a level, so the play screen was
-                // left (onLeft) before it is laid out again; from the play screen itself it must
-                // be left here, or the last level's hand and body stay on the new one.
-                BaseFrame* front = frontScreen();
-                if (front && front == scene->getScreen(kLayerGame)) front->onLeft();
-                scene->jumpToGameLayer(static_cast<unsigned>(n[0]), static_cast<unsigned>(n[1]));
-            }
-            break;
-        case K::Select:
-            if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToLevelLayer(static_cast<int>(n[0]));
-            break;
-        case K::Solve: {
-            // The level's cells are stored in the order of its solution.
-            BaseFrame* screen = frontScreen();
-            auto* board = dynamic_cast<BoardScreen*>(screen);
-            const BoardModel* model = board ? board->getBoardModel() : nullptr;
-            std::vector<qv::Vec2> points;
-            const size_t want = n.empty() ? static_cast<size_t>(-1) : static_cast<size_t>(n[0]);
-            if (model)
-                for (const qv::Vec2& p : model->getMap()) {
-                    if (points.size() >= want) break;
-                    for (const BoardCell& cell : model->getCells())
-                        if (cell.point == p) points.push_back(screen->convertToWorldSpace(cell.centre));
-                }
-            if (points.empty()) {
-                err_ << "quorvel: " << where() << "no board on the front screen; \"" << c.text << "\" does nothing\n";
-                return true;
-            }
-            touchDown(points.front());
-            for (size_t i = 1; i < points.size(); ++i) touchMove(points[i]);
-            touchUp(points.back());
-            break;
         }
-        case K::Match:
-            // The menu's match entry checks coins and the network before it opens matchmaking;
-            // this opens it as it is.
-            if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMatchView();
-            break;
-        case K::MatchOver: finishMatch(static_cast<int>(n[0])); break;
-        case K::Achieve:
-            if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToAchieveLayer();
-            break;
-        case K::Key:
-            dispatcher()->handleKeyPressed(qv::KeyCode::Back);
-            dispatcher()->handleKeyReleased(qv::KeyCode::Back);
-            break;
-        case K::Host: host(c); break;
-        case K::Store: {
-            std::string error;
-            if (!applyStoreSetting(qv::UserDefault::getInstance(), c.word, error)) {
-                err_ << "quorvel: " << where() << error << "\n";
-                code = 2;
-                return false;
-            }
-            // The player's record is read afresh, as at a start (what it keeps only in memory,
-            // such as ad readiness, starts over).
-            ConfigData::destroyInstance();
-            ConfigData::getInstance();
-            // The match mode's rank and records are part of the record too.
-            MatchConfig::destroyInstance();
-            MatchConfig::getInstance();
-            break;
-        }
-        case K::Language:
-            // As a start in that language: the store kept, every screen built anew from the
-            // loading screen on, so each one speaks it.
-            applyGameLanguage(Language::fromLocale(c.word));
-            qv::Director::getInstance()->replaceScene(GameScene::createScene());
-            break;
-        case K::State: writeState(); break;
-        case K::Shot: shot(c.word); break;
+        points.push_back(p);
     }
+    touchDown(points.front());
+    for (size_t i = 1; i < points.size(); ++i) touchMove(points[i]);
+    touchUp(points.back());
+    return true;
+}
+
+bool HeadlessRunner::runPress(const Command& c, const std::string& name, int& code) {
+    if (press(c, name)) return true;
+    code = 1;
+    return false;
+}
+
+bool HeadlessRunner::runPlay(const Command& c, const std::string&, int&) {
+    if (GameScene* scene = GameScene::getSharedLayer()) {
+        // The level select is in front when it opens a level, so the play screen was
+        // left (onLeft) before it is laid out again; from the play screen itself it must
+        // be left here, or the last level's hand and body stay on the new one.
+        BaseFrame* front = frontScreen();
+        if (front && front == scene->getScreen(kLayerGame)) front->onLeft();
+        scene->jumpToGameLayer(static_cast<unsigned>(c.numbers[0]), static_cast<unsigned>(c.numbers[1]));
+    }
+    return true;
+}
+
+bool HeadlessRunner::runSelect(const Command& c, const std::string&, int&) {
+    if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToLevelLayer(static_cast<int>(c.numbers[0]));
+    return true;
+}
+
+bool HeadlessRunner::runSolve(const Command& c, const std::string& name, int&) {
+    // The level's cells are stored in the order of its solution.
+    BaseFrame* screen = frontScreen();
+    auto* board = dynamic_cast<BoardScreen*>(screen);
+    const BoardModel* model = board ? board->getBoardModel() : nullptr;
+    std::vector<qv::Vec2> points;
+    const size_t want = c.numbers.empty() ? static_cast<size_t>(-1) : static_cast<size_t>(c.numbers[0]);
+    if (model)
+        for (const qv::Vec2& p : model->getMap()) {
+            if (points.size() >= want) break;
+            for (const BoardCell& cell : model->getCells())
+                if (cell.point == p) points.push_back(screen->convertToWorldSpace(cell.centre));
+        }
+    if (points.empty()) {
+        err_ << "quorvel: " << whereIn(name, c) << "no board on the front screen; \"" << c.text << "\" does nothing\n";
+        return true;
+    }
+    touchDown(points.front());
+    for (size_t i = 1; i < points.size(); ++i) touchMove(points[i]);
+    touchUp(points.back());
+    return true;
+}
+
+bool HeadlessRunner::runMatch(const Command&, const std::string&, int&) {
+    // The menu's match entry checks coins and the network before it opens matchmaking;
+    // this opens it as it is.
+    if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToMatchView();
+    return true;
+}
+
+bool HeadlessRunner::runMatchOver(const Command& c, const std::string&, int&) {
+    finishMatch(static_cast<int>(c.numbers[0]));
+    return true;
+}
+
+bool HeadlessRunner::runAchieve(const Command&, const std::string&, int&) {
+    if (GameScene* scene = GameScene::getSharedLayer()) scene->jumpToAchieveLayer();
+    return true;
+}
+
+bool HeadlessRunner::runKey(const Command&, const std::string&, int&) {
+    dispatcher()->handleKeyPressed(qv::KeyCode::Back);
+    dispatcher()->handleKeyReleased(qv::KeyCode::Back);
+    return true;
+}
+
+bool HeadlessRunner::runHost(const Command& c, const std::string&, int&) {
+    host(c);
+    return true;
+}
+
+bool HeadlessRunner::runStore(const Command& c, const std::string& name, int& code) {
+    std::string error;
+    if (!applyStoreSetting(qv::UserDefault::getInstance(), c.word, error)) {
+        err_ << "quorvel: " << whereIn(name, c) << error << "\n";
+        code = 2;
+        return false;
+    }
+    // The player's record is read afresh, as at a start (what it keeps only in memory,
+    // such as ad readiness, starts over).
+    ConfigData::destroyInstance();
+    ConfigData::getInstance();
+    // The match mode's rank and records are part of the record too.
+    MatchConfig::destroyInstance();
+    MatchConfig::getInstance();
+    return true;
+}
+
+bool HeadlessRunner::runLanguage(const Command& c, const std::string&, int&) {
+    // As a start in that language: the store kept, every screen built anew from the
+    // loading screen on, so each one speaks it.
+    applyGameLanguage(Language::fromLocale(c.word));
+    qv::Director::getInstance()->replaceScene(GameScene::createScene());
+    return true;
+}
+
+bool HeadlessRunner::runState(const Command&, const std::string&, int&) {
+    writeState();
+    return true;
+}
+
+bool HeadlessRunner::runShot(const Command& c, const std::string&, int&) {
+    shot(c.word);
     return true;
 }
 

@@ -61,6 +61,29 @@ private:
     void touchDown(const qv::Vec2& p);
     void touchMove(const qv::Vec2& p);
     void touchUp(const qv::Vec2& p);
+    // The command table's handlers (Script.cpp), one per command; false stops the run with `code`.
+    friend const std::vector<CommandSpec>& commandTable();
+    bool runWait(const Command& c, const std::string& name, int& code);
+    bool runDown(const Command& c, const std::string& name, int& code);
+    bool runMove(const Command& c, const std::string& name, int& code);
+    bool runUp(const Command& c, const std::string& name, int& code);
+    bool runTap(const Command& c, const std::string& name, int& code);
+    bool runDrag(const Command& c, const std::string& name, int& code);
+    bool runCells(const Command& c, const std::string& name, int& code);  // cell and stroke
+    bool runPress(const Command& c, const std::string& name, int& code);
+    bool runPlay(const Command& c, const std::string& name, int& code);
+    bool runSelect(const Command& c, const std::string& name, int& code);
+    bool runSolve(const Command& c, const std::string& name, int& code);
+    bool runMatch(const Command& c, const std::string& name, int& code);
+    bool runMatchOver(const Command& c, const std::string& name, int& code);
+    bool runAchieve(const Command& c, const std::string& name, int& code);
+    bool runKey(const Command& c, const std::string& name, int& code);
+    bool runHost(const Command& c, const std::string& name, int& code);
+    bool runStore(const Command& c, const std::string& name, int& code);
+    bool runLanguage(const Command& c, const std::string& name, int& code);
+    bool runState(const Command& c, const std::string& name, int& code);
+    bool runShot(const Command& c, const std::string& name, int& code);
+
     void host(const Command& c);
     bool press(const Command& c, const std::string& name);
     // A ranked match as matchmaking and match play would leave it when it ends with `result`:

@@ -2,20 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <sstream>
 
+#include "app/runner/HeadlessRunner.h"
 #include "game/data/ConfigDataKeys.h"
 
 namespace runner {
-
-const char* const kCommands = "wait, down, move, up, tap, drag, cell, stroke, press, play, select, match, solve, matchover, achieve, key, host, store, language, state, shot";
-
-const char* const kHostUsage =
-    "host video RECEIVER KIND RESULT | host inter KIND RESULT | host videoready A B 0|1 | "
-    "host interready A B 0|1 | host oppologin TOKEN SSOID | host vivologin NAME | host vivovideo 0|1 | "
-    "host nativeload N | host nativeclose | host away SECONDS | host ads complete|close|fail | "
-    "host hold on|off | host deliver";
 
 namespace {
 
@@ -54,19 +46,239 @@ bool safeName(const std::string& name) {
     return true;
 }
 
-// Arguments of the host subcommands: 'i' a whole number, 'n' any number >= 0, 'b' 0 or 1,
-// 'w' a word.
-const std::map<std::string, std::string>& hostForms() {
-    static const std::map<std::string, std::string> forms = {
-        {"video", "iii"},     {"inter", "ii"},   {"videoready", "iib"}, {"interready", "iib"},
-        {"oppologin", "ww"},  {"vivologin", "w"}, {"vivovideo", "b"},    {"nativeload", "i"},
-        {"nativeclose", ""},  {"away", "n"},      {"ads", "w"},          {"hold", "w"},
-        {"deliver", ""},
-    };
-    return forms;
+
+
+using Words = std::vector<std::string>;
+
+bool refuse(std::string& why, std::string text) {
+    why = std::move(text);
+    return false;
+}
+
+// `count` numbers from w[from] on into c.numbers; whole numbers when `whole`.
+bool numbers(const Words& w, Command& c, size_t from, size_t count, bool whole) {
+    for (size_t i = from; i < from + count; ++i) {
+        double v = 0;
+        if (!(whole ? wholeNumber(w[i], v) : number(w[i], v))) return false;
+        if (std::fabs(v) > kMaxCoordinate && !whole) return false;
+        c.numbers.push_back(v);
+    }
+    return true;
+}
+
+bool parseWait(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 2 || !numbers(w, c, 1, 1, false) || c.numbers[0] < 0 || c.numbers[0] > kMaxWait)
+        return refuse(why, "wait wants one number of seconds from 0 to 86400");
+    return true;
+}
+
+bool parsePoint(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 3 || !numbers(w, c, 1, 2, false)) return refuse(why, w[0] + " wants a point: X Y");
+    return true;
+}
+
+bool parseDrag(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 6 || !numbers(w, c, 1, 4, false) || !numbers(w, c, 5, 1, true) || c.numbers[4] < 1 ||
+        c.numbers[4] > kMaxDragSteps)
+        return refuse(why, "drag wants X1 Y1 X2 Y2 and a count of moves from 1 to 10000");
+    return true;
+}
+
+bool parseCell(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 3 || !numbers(w, c, 1, 2, true)) return refuse(why, "cell wants a column and a row: C R");
+    return true;
+}
+
+bool parseStroke(const Words& w, Command& c, std::string& why) {
+    const size_t argc = w.size() - 1;
+    if (argc < 2 || argc % 2 != 0 || !numbers(w, c, 1, argc, true))
+        return refuse(why, "stroke wants pairs of column and row: C1 R1 C2 R2 ...");
+    return true;
+}
+
+bool parsePress(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 2) return refuse(why, "press wants one widget name");
+    c.word = w[1];
+    return true;
+}
+
+bool parsePlay(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 3 || !numbers(w, c, 1, 2, true) || c.numbers[0] < 1 || c.numbers[1] < 1)
+        return refuse(why, "play wants a chapter and a level, both from 1");
+    return true;
+}
+
+bool parseSelect(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 2 || !numbers(w, c, 1, 1, true) || c.numbers[0] < 1)
+        return refuse(why, "select wants a chapter, from 1");
+    return true;
+}
+
+bool parseSolve(const Words& w, Command& c, std::string& why) {
+    if (w.size() > 2 || (w.size() == 2 && (!numbers(w, c, 1, 1, true) || c.numbers[0] < 1)))
+        return refuse(why, "solve wants nothing or a count of cells from 1");
+    return true;
+}
+
+bool parseNothing(const Words& w, Command&, std::string& why) {
+    if (w.size() != 1) return refuse(why, w[0] + " takes no arguments");
+    return true;
+}
+
+bool parseMatchOver(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 2 || !numbers(w, c, 1, 1, true) || (c.numbers[0] != 0 && c.numbers[0] != 1))
+        return refuse(why, "matchover wants the result: 0 the player won, 1 the opponent won");
+    return true;
+}
+
+bool parseKey(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 2 || w[1] != "back") return refuse(why, "key knows only: key back");
+    c.word = w[1];
+    return true;
+}
+
+bool parseHost(const Words& w, Command& c, std::string& why) {
+    if (w.size() < 2) return refuse(why, "host wants what it answers: " + hostUsage());
+    const HostCommandSpec* spec = findHostCommand(w[1]);
+    if (!spec) return refuse(why, "unknown host answer; known: " + hostUsage());
+    c.word = w[1];
+    c.args.assign(w.begin() + 2, w.end());
+    const std::string f = spec->form;
+    if (w.size() - 2 != f.size()) return refuse(why, "wrong arguments; known: " + hostUsage());
+    for (size_t i = 0; i < f.size(); ++i) {
+        const std::string& a = w[i + 2];
+        double v = 0;
+        switch (f[i]) {
+            case 'i':
+                if (!wholeNumber(a, v)) return refuse(why, "\"" + a + "\" is not a whole number");
+                c.numbers.push_back(v);
+                break;
+            case 'n':
+                if (!number(a, v) || v < 0 || v > 1e9) return refuse(why, "\"" + a + "\" is not a number of seconds");
+                c.numbers.push_back(v);
+                break;
+            case 'b':
+                if (a != "0" && a != "1") return refuse(why, "\"" + a + "\" is not 0 or 1");
+                c.numbers.push_back(a == "1" ? 1 : 0);
+                break;
+            default:
+                c.numbers.push_back(0);
+                break;
+        }
+    }
+    // The word arguments stay in the text; check the ones with a fixed choice here.
+    if (c.word == "ads" && w[2] != "complete" && w[2] != "close" && w[2] != "fail")
+        return refuse(why, "host ads wants complete, close or fail");
+    if (c.word == "hold" && w[2] != "on" && w[2] != "off") return refuse(why, "host hold wants on or off");
+    return true;
+}
+
+bool parseStore(const Words& w, Command& c, std::string& why) {
+    const size_t eq = w.size() == 2 ? w[1].find('=') : std::string::npos;
+    if (eq == std::string::npos || !ConfigDataKeys::findKey(w[1].substr(0, eq)))
+        return refuse(why, "store wants KEY=VALUE with a key the game keeps");
+    c.word = w[1];
+    return true;
+}
+
+bool parseLanguage(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 2) return refuse(why, "language wants one language code (zh, en)");
+    c.word = w[1];
+    return true;
+}
+
+bool parseShot(const Words& w, Command& c, std::string& why) {
+    if (w.size() != 2 || !safeName(w[1]))
+        return refuse(why, "shot wants one file name of letters, digits, '_', '-' and '.'");
+    c.word = w[1];
+    return true;
 }
 
 }  // namespace
+
+// Add a command here, give HeadlessRunner its handler and docs/SCRIPTING.md its row.
+const std::vector<CommandSpec>& commandTable() {
+    using R = HeadlessRunner;
+    static const std::vector<CommandSpec> table = {
+        {"wait", "S", "advance S seconds of virtual time in frames of 1/60 s", parseWait, &R::runWait},
+        {"down", "X Y", "a touch begins at a world point (design units, y up)", parsePoint, &R::runDown},
+        {"move", "X Y", "the touch moves to a world point", parsePoint, &R::runMove},
+        {"up", "X Y", "the touch ends at a world point", parsePoint, &R::runUp},
+        {"tap", "X Y", "down and up at a world point", parsePoint, &R::runTap},
+        {"drag", "X1 Y1 X2 Y2 N", "down, N evenly spaced moves, up", parseDrag, &R::runDrag},
+        {"cell", "C R",
+         "tap the centre of a cell of the front screen's board (one it does not have stops the run, exit 1)",
+         parseCell, &R::runCells},
+        {"stroke", "C1 R1 C2 R2 ...", "down on the first cell, through the others' centres, up", parseStroke,
+         &R::runCells},
+        {"press", "NAME",
+         "tap the centre of the front-most visible widget named NAME; what lies on top takes the tap as from a "
+         "finger, and a tap the widget does not get stops the run (exit 1)",
+         parsePress, &R::runPress},
+        {"play", "C L", "open level L of chapter C as the level select would", parsePlay, &R::runPlay},
+        {"select", "C", "open the level select on chapter C", parseSelect, &R::runSelect},
+        {"match", "", "open matchmaking as the main menu's match entry would", parseNothing, &R::runMatch},
+        {"solve", "[N]", "one stroke through the first N cells (all when left out) of the front board's own solution",
+         parseSolve, &R::runSolve},
+        {"matchover", "R",
+         "finish a ranked match with result R (0 the player won, 1 the opponent) against a freshly drawn "
+         "opponent and show its result",
+         parseMatchOver, &R::runMatchOver},
+        {"achieve", "", "open the rank achievements", parseNothing, &R::runAchieve},
+        {"key", "back", "the back key", parseKey, &R::runKey},
+        {"host", "...", "a host answer or a host setting (hostCommandTable)", parseHost, &R::runHost},
+        {"store", "KEY=VALUE", "write a store key as --set does and read the player's record afresh", parseStore,
+         &R::runStore},
+        {"language", "CODE",
+         "the language on screen from now on (zh, en; any other English): the game starts over from its loading "
+         "screen in it, store kept",
+         parseLanguage, &R::runLanguage},
+        {"state", "", "one JSON line describing the game", parseNothing, &R::runState},
+        {"shot", "NAME", "NAME.png of the screen in the shots directory", parseShot, &R::runShot},
+    };
+    return table;
+}
+
+const std::vector<HostCommandSpec>& hostCommandTable() {
+    static const std::vector<HostCommandSpec> table = {
+        {"video", "iii", "RECEIVER KIND RESULT"}, {"inter", "ii", "KIND RESULT"},
+        {"videoready", "iib", "A B 0|1"},         {"interready", "iib", "A B 0|1"},
+        {"oppologin", "ww", "TOKEN SSOID"},       {"vivologin", "w", "NAME"},
+        {"vivovideo", "b", "0|1"},                {"nativeload", "i", "N"},
+        {"nativeclose", "", ""},                  {"away", "n", "SECONDS"},
+        {"ads", "w", "complete|close|fail"},      {"hold", "w", "on|off"},
+        {"deliver", "", ""},
+    };
+    return table;
+}
+
+const CommandSpec* findCommand(const std::string& name) {
+    for (const CommandSpec& spec : commandTable())
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+const HostCommandSpec* findHostCommand(const std::string& name) {
+    for (const HostCommandSpec& spec : hostCommandTable())
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+std::string commandNames() {
+    std::string out;
+    for (const CommandSpec& spec : commandTable()) out += (out.empty() ? "" : ", ") + std::string(spec.name);
+    return out;
+}
+
+std::string hostUsage() {
+    std::string out;
+    for (const HostCommandSpec& spec : hostCommandTable()) {
+        if (!out.empty()) out += " | ";
+        out += std::string("host ") + spec.name;
+        if (*spec.arguments) out += std::string(" ") + spec.arguments;
+    }
+    return out;
+}
 
 bool parseScript(const std::string& text, const std::string& fileName, std::vector<Command>& out,
                  std::string& error) {
@@ -89,127 +301,10 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         Command c;
         c.line = lineNo;
         c.text = line;
-        const std::string& verb = w[0];
-        const size_t argc = w.size() - 1;
-
-        // n numbers after the verb; whole numbers when `whole`.
-        auto numbers = [&](size_t from, size_t count, bool whole) {
-            for (size_t i = from; i < from + count; ++i) {
-                double v = 0;
-                if (!(whole ? wholeNumber(w[i], v) : number(w[i], v))) return false;
-                if (std::fabs(v) > kMaxCoordinate && !whole) return false;
-                c.numbers.push_back(v);
-            }
-            return true;
-        };
-
-        if (verb == "wait") {
-            c.kind = Command::Kind::Wait;
-            if (argc != 1 || !numbers(1, 1, false) || c.numbers[0] < 0 || c.numbers[0] > kMaxWait)
-                return fail("wait wants one number of seconds from 0 to 86400");
-        } else if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
-            c.kind = verb == "down" ? Command::Kind::Down
-                     : verb == "move" ? Command::Kind::Move
-                     : verb == "up"   ? Command::Kind::Up
-                                      : Command::Kind::Tap;
-            if (argc != 2 || !numbers(1, 2, false)) return fail(verb + " wants a point: X Y");
-        } else if (verb == "drag") {
-            c.kind = Command::Kind::Drag;
-            if (argc != 5 || !numbers(1, 4, false) || !numbers(5, 1, true) || c.numbers[4] < 1 ||
-                c.numbers[4] > kMaxDragSteps)
-                return fail("drag wants X1 Y1 X2 Y2 and a count of moves from 1 to 10000");
-        } else if (verb == "cell") {
-            c.kind = Command::Kind::Cell;
-            if (argc != 2 || !numbers(1, 2, true)) return fail("cell wants a column and a row: C R");
-        } else if (verb == "stroke") {
-            c.kind = Command::Kind::Stroke;
-            if (argc < 2 || argc % 2 != 0 || !numbers(1, argc, true))
-                return fail("stroke wants pairs of column and row: C1 R1 C2 R2 ...");
-        } else if (verb == "press") {
-            c.kind = Command::Kind::Press;
-            if (argc != 1) return fail("press wants one widget name");
-            c.word = w[1];
-        } else if (verb == "play") {
-            c.kind = Command::Kind::Play;
-            if (argc != 2 || !numbers(1, 2, true) || c.numbers[0] < 1 || c.numbers[1] < 1)
-                return fail("play wants a chapter and a level, both from 1");
-        } else if (verb == "select") {
-            c.kind = Command::Kind::Select;
-            if (argc != 1 || !numbers(1, 1, true) || c.numbers[0] < 1)
-                return fail("select wants a chapter, from 1");
-        } else if (verb == "solve") {
-            c.kind = Command::Kind::Solve;
-            if (argc > 1 || (argc == 1 && (!numbers(1, 1, true) || c.numbers[0] < 1)))
-                return fail("solve wants nothing or a count of cells from 1");
-        } else if (verb == "match") {
-            c.kind = Command::Kind::Match;
-            if (argc != 0) return fail("match takes no arguments");
-        } else if (verb == "matchover") {
-            c.kind = Command::Kind::MatchOver;
-            if (argc != 1 || !numbers(1, 1, true) || (c.numbers[0] != 0 && c.numbers[0] != 1))
-                return fail("matchover wants the result: 0 the player won, 1 the opponent won");
-        } else if (verb == "achieve") {
-            c.kind = Command::Kind::Achieve;
-            if (argc != 0) return fail("achieve takes no arguments");
-        } else if (verb == "key") {
-            c.kind = Command::Kind::Key;
-            if (argc != 1 || w[1] != "back") return fail("key knows only: key back");
-            c.word = w[1];
-        } else if (verb == "host") {
-            c.kind = Command::Kind::Host;
-            if (argc < 1) return fail(std::string("host wants what it answers: ") + kHostUsage);
-            auto form = hostForms().find(w[1]);
-            if (form == hostForms().end()) return fail(std::string("unknown host answer; known: ") + kHostUsage);
-            c.word = w[1];
-            c.args.assign(w.begin() + 2, w.end());
-            const std::string& f = form->second;
-            if (argc - 1 != f.size()) return fail(std::string("wrong arguments; known: ") + kHostUsage);
-            for (size_t i = 0; i < f.size(); ++i) {
-                const std::string& a = w[i + 2];
-                double v = 0;
-                switch (f[i]) {
-                    case 'i':
-                        if (!wholeNumber(a, v)) return fail("\"" + a + "\" is not a whole number");
-                        c.numbers.push_back(v);
-                        break;
-                    case 'n':
-                        if (!number(a, v) || v < 0 || v > 1e9) return fail("\"" + a + "\" is not a number of seconds");
-                        c.numbers.push_back(v);
-                        break;
-                    case 'b':
-                        if (a != "0" && a != "1") return fail("\"" + a + "\" is not 0 or 1");
-                        c.numbers.push_back(a == "1" ? 1 : 0);
-                        break;
-                    default:
-                        c.numbers.push_back(0);
-                        break;
-                }
-            }
-            // The word arguments stay in the text; check the ones with a fixed choice here.
-            if (c.word == "ads" && w[2] != "complete" && w[2] != "close" && w[2] != "fail")
-                return fail("host ads wants complete, close or fail");
-            if (c.word == "hold" && w[2] != "on" && w[2] != "off") return fail("host hold wants on or off");
-        } else if (verb == "state") {
-            c.kind = Command::Kind::State;
-            if (argc != 0) return fail("state takes no arguments");
-        } else if (verb == "store") {
-            c.kind = Command::Kind::Store;
-            const size_t eq = argc == 1 ? w[1].find('=') : std::string::npos;
-            if (eq == std::string::npos || !ConfigDataKeys::findKey(w[1].substr(0, eq)))
-                return fail("store wants KEY=VALUE with a key the game keeps");
-            c.word = w[1];
-        } else if (verb == "language") {
-            c.kind = Command::Kind::Language;
-            if (argc != 1) return fail("language wants one language code (zh, en)");
-            c.word = w[1];
-        } else if (verb == "shot") {
-            c.kind = Command::Kind::Shot;
-            if (argc != 1 || !safeName(w[1]))
-                return fail("shot wants one file name of letters, digits, '_', '-' and '.'");
-            c.word = w[1];
-        } else {
-            return fail("unknown command \"" + verb + "\"; the commands are " + kCommands);
-        }
+        c.spec = findCommand(w[0]);
+        if (!c.spec) return fail("unknown command \"" + w[0] + "\"; the commands are " + commandNames());
+        std::string why;
+        if (!c.spec->parse(w, c, why)) return fail(why);
         out.push_back(std::move(c));
     }
     return true;

@@ -24,7 +24,7 @@
 #include "game/data/MgrChapter.h"
 #include "game/play/BoardGeometry.h"
 #include "game/play/BoardModel.h"
-#include "game/play/GameLayer.h"
+#include "game/screens/GameLayer.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameState.h"
 

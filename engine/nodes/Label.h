@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 

@@ -1,6 +1,6 @@
 #include "engine/nodes/LabelAtlas.h"
 
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
 #include "engine/core/Log.h"
 
 namespace qv {

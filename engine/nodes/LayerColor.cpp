@@ -1,6 +1,6 @@
 #include "engine/nodes/LayerColor.h"
 
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
 #include "engine/nodes/SpriteFrameCache.h"
 
 namespace qv {

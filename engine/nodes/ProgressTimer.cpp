@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
 
 namespace qv {
 

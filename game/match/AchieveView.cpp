@@ -20,7 +20,7 @@
 #include "game/data/Strings.h"
 #include "game/match/MatchBadgeLayout.h"
 #include "game/match/MatchConfig.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 

@@ -21,7 +21,7 @@
 #include "game/match/MatchConfig.h"
 #include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 

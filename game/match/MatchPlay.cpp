@@ -21,7 +21,7 @@
 #include "game/play/AroundTools.h"
 #include "game/play/BoardGeometry.h"
 #include "game/play/Cell.h"
-#include "game/play/GameLayer.h"
+#include "game/screens/GameLayer.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 

@@ -16,7 +16,7 @@
 #include "game/match/MatchBadgeLayout.h"
 #include "game/match/MatchConfig.h"
 #include "game/platform/CrossSDK.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 

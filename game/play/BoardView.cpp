@@ -12,7 +12,7 @@
 #include "game/data/ConfigData.h"
 #include "game/play/BoardGeometry.h"
 #include "game/play/Cell.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 
 namespace {
 constexpr float kPopIn = 0.3f;

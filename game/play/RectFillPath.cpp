@@ -13,7 +13,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "game/play/BoardGeometry.h"
 #include "game/play/BoardModel.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 
 namespace {
 constexpr int kTagInUse = 1;

@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/Strings.h"
 #include "game/platform/AdSlots.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/Utils.h"
 
 namespace {

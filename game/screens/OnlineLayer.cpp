@@ -15,7 +15,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "game/data/ConfigData.h"
 #include "game/data/Strings.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 

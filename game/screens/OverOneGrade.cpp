@@ -13,9 +13,9 @@
 #include "game/data/Strings.h"
 #include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
+#include "game/play/SkinUtils.h"
 #include "game/screens/LevelResultRules.h"
 #include "game/match/MatchConfig.h"
-#include "game/screens/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 

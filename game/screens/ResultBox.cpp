@@ -12,9 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
+#include "game/play/SkinUtils.h"
 #include "game/screens/LevelResultRules.h"
 #include "game/match/MatchConfig.h"
-#include "game/screens/SkinUtils.h"
 #include "game/shell/Utils.h"
 
 namespace {

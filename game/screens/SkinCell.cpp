@@ -6,8 +6,8 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "game/data/ConfigData.h"
+#include "game/play/SkinUtils.h"
 #include "game/screens/SkinLayer.h"
-#include "game/screens/SkinUtils.h"
 #include "game/shell/Utils.h"
 
 namespace {

@@ -4,11 +4,13 @@
 // set the frame size before calling it.
 #pragma once
 
+#include "game/data/DesignSize.h"
+
 class AppDelegate {
 public:
     static constexpr const char* kTitle = "Quorvel";
-    static constexpr float kDesignWidth = 750.f;
-    static constexpr float kDesignHeight = 1334.f;
+    static constexpr float kDesignWidth = DesignSize::kWidth;
+    static constexpr float kDesignHeight = DesignSize::kHeight;
     static constexpr double kFrameInterval = 1.0 / 60.0;
 
     // Applies the view settings and runs GameScene::createScene(). Always true.

@@ -17,7 +17,7 @@
 #include "game/match/MatchConfig.h"
 #include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/LoadingLayer.h"
 #include "game/shell/ScreenFactory.h"

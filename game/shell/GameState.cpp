@@ -6,7 +6,7 @@
 #include "game/data/Strings.h"
 #include "game/match/MatchConfig.h"
 #include "game/platform/CrossSDK.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/Utils.h"
 

@@ -7,7 +7,7 @@
 #include "game/match/MatchView.h"
 #include "game/match/AchieveView.h"
 #include "game/match/MatchOver.h"
-#include "game/play/GameLayer.h"
+#include "game/screens/GameLayer.h"
 #include "game/screens/OverOneGrade.h"
 #include "game/screens/ChapterLayer.h"
 #include "game/screens/MainLayer.h"

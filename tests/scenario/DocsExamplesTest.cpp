@@ -96,8 +96,8 @@ Stated statedBy(const std::string& script, const std::vector<runner::Command>& c
     Stated s;
     for (const runner::Command& c : commands) {
         const std::string said = comment(c.line);
-        if (c.kind == runner::Command::Kind::State) s.states.push_back({c.line, said});
-        if (c.kind == runner::Command::Kind::Shot) s.shots.emplace_back(c.line, c.word);
+        if (c.is("state")) s.states.push_back({c.line, said});
+        if (c.is("shot")) s.shots.emplace_back(c.line, c.word);
         const size_t q = said.find("quorvel:");
         if (q != std::string::npos) s.messages.emplace_back(c.line, said.substr(q));
     }
@@ -310,3 +310,43 @@ TEST_F(DocsExamples, TheScriptingGuideRunsAsWritten) { EXPECT_EQ(runExamples("do
 TEST_F(DocsExamples, TheReadmeRunsAsWritten) { EXPECT_EQ(runExamples("README.md"), 2); }
 
 }  // namespace
+
+namespace {
+
+// The first cell, in backticks, of every row of the table under `heading` (down to the next
+// heading of any level), with Markdown's escaped bars undone.
+std::vector<std::string> firstCells(const std::string& doc, const std::string& heading) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& line : splitLines(doc)) {
+        if (line.rfind("#", 0) == 0) {
+            in = line == heading;
+            continue;
+        }
+        if (!in || line.rfind("| `", 0) != 0) continue;
+        std::string cell = line.substr(3, line.find('`', 3) - 3);
+        for (size_t at; (at = cell.find("\\|")) != std::string::npos;) cell.erase(at, 1);
+        out.push_back(cell);
+    }
+    return out;
+}
+
+std::string usage(const std::string& name, const char* arguments) {
+    return *arguments ? name + " " + arguments : name;
+}
+
+}  // namespace
+
+// The guide's command tables name every command of the runner's table, in its order, with its
+// arguments, and no other.
+TEST(ScriptingGuide, NamesEveryCommandAndNoOther) {
+    const std::string doc = readFile(std::string(QV_SOURCE_DIR) + "/docs/SCRIPTING.md");
+    std::vector<std::string> table;
+    for (const runner::CommandSpec& spec : runner::commandTable()) table.push_back(usage(spec.name, spec.arguments));
+    EXPECT_EQ(firstCells(doc, "## Commands"), table);
+
+    std::vector<std::string> host;
+    for (const runner::HostCommandSpec& spec : runner::hostCommandTable())
+        host.push_back(usage(std::string("host ") + spec.name, spec.arguments));
+    EXPECT_EQ(firstCells(doc, "### Host answers and settings"), host);
+}

@@ -49,9 +49,9 @@ TEST(MatchOverCommands, TheRunnerReadsMatchoverAndAchieve) {
     std::string error;
     ASSERT_TRUE(runner::parseScript("matchover 0\nmatchover 1\nachieve\n", "s.txt", cmds, error)) << error;
     ASSERT_EQ(cmds.size(), 3u);
-    EXPECT_EQ(cmds[0].kind, runner::Command::Kind::MatchOver);
+    EXPECT_TRUE(cmds[0].is("matchover"));
     EXPECT_EQ(cmds[1].numbers, (std::vector<double>{1}));
-    EXPECT_EQ(cmds[2].kind, runner::Command::Kind::Achieve);
+    EXPECT_TRUE(cmds[2].is("achieve"));
     for (const char* bad : {"matchover", "matchover 2", "matchover -1", "matchover 0.5", "matchover 0 1", "achieve 1"}) {
         EXPECT_FALSE(runner::parseScript(std::string("state\n") + bad + "\n", "s.txt", cmds, error)) << bad;
         EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << bad << " -> " << error;

@@ -10,10 +10,10 @@
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 #include "game/play/Cell.h"
-#include "game/play/GameLayer.h"
 #include "game/play/NewComer.h"
 #include "game/play/RectFillPath.h"
 #include "engine/nodes/Sprite.h"
+#include "game/screens/GameLayer.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/ScreenRoles.h"
 

@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "game/play/GameLayer.h"
 #include "game/screens/Dialog.h"
+#include "game/screens/GameLayer.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "app/runner/GameSession.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
-#include "game/play/GameLayer.h"
 #include "game/play/NewComer.h"
 #include "game/play/RectFillPath.h"
+#include "game/screens/GameLayer.h"
 
 namespace {
 

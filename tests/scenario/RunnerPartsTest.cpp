@@ -39,7 +39,7 @@ TEST(RunnerScript, ReadsEveryCommandAndSkipsComments) {
     std::string error;
     ASSERT_TRUE(runner::parseScript(text, "s.txt", cmds, error)) << error;
     ASSERT_EQ(cmds.size(), 18u);
-    EXPECT_EQ(cmds[0].kind, Command::Kind::Wait);
+    EXPECT_TRUE(cmds[0].is("wait"));
     EXPECT_EQ(cmds[0].line, 3);
     EXPECT_DOUBLE_EQ(cmds[0].numbers[0], 1.5);
     EXPECT_EQ(cmds[2].numbers, (std::vector<double>{11.5, -3}));
@@ -49,11 +49,11 @@ TEST(RunnerScript, ReadsEveryCommandAndSkipsComments) {
     EXPECT_EQ(cmds[11].word, "video");
     EXPECT_EQ(cmds[11].numbers, (std::vector<double>{2, 2, 1}));
     EXPECT_EQ(cmds[12].args, (std::vector<std::string>{"tok", "ss"}));
-    EXPECT_EQ(cmds[15].kind, Command::Kind::Shot);
+    EXPECT_TRUE(cmds[15].is("shot"));
     EXPECT_EQ(cmds[15].word, "end-1");
-    EXPECT_EQ(cmds[16].kind, Command::Kind::Select);
+    EXPECT_TRUE(cmds[16].is("select"));
     EXPECT_EQ(cmds[16].numbers, (std::vector<double>{7}));
-    EXPECT_EQ(cmds[17].kind, Command::Kind::Store);
+    EXPECT_TRUE(cmds[17].is("store"));
     EXPECT_EQ(cmds[17].word, "evalue_chapter_3=1-3,");
 }
 
@@ -62,8 +62,8 @@ TEST(RunnerScript, ReadsTheMatchCommands) {
     std::string error;
     ASSERT_TRUE(runner::parseScript("match\nsolve\nsolve 4\n", "s.txt", cmds, error)) << error;
     ASSERT_EQ(cmds.size(), 3u);
-    EXPECT_EQ(cmds[0].kind, Command::Kind::Match);
-    EXPECT_EQ(cmds[1].kind, Command::Kind::Solve);
+    EXPECT_TRUE(cmds[0].is("match"));
+    EXPECT_TRUE(cmds[1].is("solve"));
     EXPECT_TRUE(cmds[1].numbers.empty());
     EXPECT_EQ(cmds[2].numbers, (std::vector<double>{4}));
 }

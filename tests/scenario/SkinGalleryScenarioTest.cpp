@@ -11,11 +11,11 @@
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"
 #include "game/play/BoardView.h"
-#include "game/play/GameLayer.h"
 #include "game/play/RectFillPath.h"
+#include "game/play/SkinUtils.h"
+#include "game/screens/GameLayer.h"
 #include "game/screens/SkinCell.h"
 #include "game/screens/SkinLayer.h"
-#include "game/screens/SkinUtils.h"
 #include "game/screens/SkinView.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "game/data/DesignSize.h"
 #include "game/play/BoardGeometry.h"
-#include "game/shell/AppDelegate.h"
 
 namespace qv::levels {
 
@@ -21,7 +21,7 @@ const std::vector<Frame>& checkedFrames() {
 FitResult fitOnFrame(int maxX, int maxY, const Frame& frame) {
     // The no-border policy scales the design up until it covers the frame; what stays visible
     // is the frame in design units, centred on the design rectangle.
-    const float dw = AppDelegate::kDesignWidth, dh = AppDelegate::kDesignHeight;
+    const float dw = DesignSize::kWidth, dh = DesignSize::kHeight;
     const float scale = std::max(frame.width / dw, frame.height / dh);
     const qv::Size visible{frame.width / scale, frame.height / scale};
     const qv::Vec2 origin{(dw - visible.width) * 0.5f, (dh - visible.height) * 0.5f};

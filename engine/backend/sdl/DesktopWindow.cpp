@@ -19,14 +19,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
+#include "engine/backend/common/FramePacer.h"
+#include "engine/backend/common/Letterbox.h"
+#include "engine/backend/common/PointerInput.h"
+#include "engine/backend/common/RedrawGate.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
-#include "engine/backend/sdl/FramePacer.h"
-#include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/MixerAudioDevice.h"
-#include "engine/backend/sdl/PointerInput.h"
 #include "engine/backend/sdl/RedrawArea.h"
-#include "engine/backend/sdl/RedrawGate.h"
 #include "engine/backend/sdl/VideoDriver.h"
 #include "engine/backend/sdl/WindowFit.h"
 #include "engine/core/Director.h"
@@ -36,6 +36,12 @@
 #include "engine/system/FileUtils.h"
 
 namespace qv::sdl {
+
+using backend::fitLetterbox;
+using backend::FramePacer;
+using backend::Letterbox;
+using backend::PointerInput;
+using backend::RedrawGate;
 
 namespace {
 // While it lives, standard error goes nowhere: those libraries write to the descriptor itself,

@@ -9,11 +9,11 @@
 
 #include <emscripten.h>
 
-#include "engine/backend/DrawList.h"
-#include "engine/backend/sdl/FramePacer.h"
-#include "engine/backend/sdl/Letterbox.h"
-#include "engine/backend/sdl/PointerInput.h"
-#include "engine/backend/sdl/RedrawGate.h"
+#include "engine/backend/common/DrawList.h"
+#include "engine/backend/common/FramePacer.h"
+#include "engine/backend/common/Letterbox.h"
+#include "engine/backend/common/PointerInput.h"
+#include "engine/backend/common/RedrawGate.h"
 #include "engine/backend/web/CanvasDrawer.h"
 #include "engine/backend/web/CanvasText.h"
 #include "engine/backend/web/WebAudioDevice.h"
@@ -91,10 +91,10 @@ EM_JS(void, qv_page_first_frame, (), {
 struct WebCanvas::Impl {
     CanvasOptions options;
     std::shared_ptr<WebAudioDevice> audio;
-    sdl::PointerInput pointer;
-    sdl::FramePacer pacer;
-    sdl::Letterbox box;
-    sdl::RedrawGate gate;
+    backend::PointerInput pointer;
+    backend::FramePacer pacer;
+    backend::Letterbox box;
+    backend::RedrawGate gate;
     DrawList list;
     Size frame;
     Size output;
@@ -107,7 +107,7 @@ struct WebCanvas::Impl {
         if (now.width == output.width && now.height == output.height) return;
         output = now;
         gate.invalidate();
-        box = sdl::fitLetterbox(frame, output);
+        box = backend::fitLetterbox(frame, output);
         pointer.setLetterbox(box);
     }
 
@@ -183,7 +183,7 @@ void WebCanvas::run() {
 }
 
 void WebCanvas::pointerEvent(int kind, float x, float y) {
-    sdl::PointerInput& p = impl_->pointer;
+    backend::PointerInput& p = impl_->pointer;
     switch (kind) {
         case 0: p.buttonDown(x, y); break;
         case 1: p.motion(x, y); break;

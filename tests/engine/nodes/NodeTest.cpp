@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"

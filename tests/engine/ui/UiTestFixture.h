@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/nodes/SpriteFrameCache.h"

@@ -1,7 +1,7 @@
 // The play screen in the running game: its display, the clock and countdown, the tutorial level,
 // a level played to its win by injected touches, hints and their payment, video hints, and the
 // smaller hooks (home button, native-ad timer, reward effect, skin change).
-#include "game/play/GameLayer.h"
+#include "game/screens/GameLayer.h"
 
 #include <gtest/gtest.h>
 

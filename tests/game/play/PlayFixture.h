@@ -18,7 +18,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/system/FileUtils.h"
 #include "game/data/ConfigDataFixture.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 
 class PlayFixture : public ConfigDataFixture {
 protected:

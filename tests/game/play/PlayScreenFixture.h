@@ -15,7 +15,7 @@
 #include "game/play/BoardGeometry.h"
 #include "game/play/Cell.h"
 #include "game/platform/CrossSDK.h"
-#include "game/play/GameLayer.h"
+#include "game/screens/GameLayer.h"
 #include "game/shell/ShellFixture.h"
 
 class FakeResultScreen : public FakeScreen, public LevelResultScreen {

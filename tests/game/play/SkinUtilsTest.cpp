@@ -1,5 +1,5 @@
 // The skin registry: groups, names, colours, the worn skin in the store and the data it loads.
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "game/data/MgrChapter.h"
 #include "game/platform/CrossSDK.h"
 #include "game/platform/PlatformSettings.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/Utils.h"
 

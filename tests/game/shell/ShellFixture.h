@@ -23,7 +23,7 @@
 #include "engine/system/HostMethods.h"
 #include "game/data/ConfigDataFixture.h"
 #include "game/play/BoardModel.h"
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 #include "game/shell/BaseFrame.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSettings.h"

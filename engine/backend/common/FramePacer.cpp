@@ -1,9 +1,9 @@
-#include "engine/backend/sdl/FramePacer.h"
+#include "engine/backend/common/FramePacer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace qv::sdl {
+namespace qv::backend {
 
 FramePacer::FramePacer(double intervalSeconds) : intervalMs_(1000.0 / 60.0) { setInterval(intervalSeconds); }
 
@@ -33,4 +33,4 @@ uint32_t FramePacer::delayMs(uint64_t nowMs) const {
     return static_cast<uint32_t>(std::min(wait, intervalMs_));
 }
 
-}  // namespace qv::sdl
+}  // namespace qv::backend

@@ -1,9 +1,9 @@
-#include "engine/backend/sdl/Letterbox.h"
+#include "engine/backend/common/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace qv::sdl {
+namespace qv::backend {
 
 namespace {
 bool usable(const Size& s) {
@@ -45,4 +45,4 @@ Affine Letterbox::frameToOutput() const {
     return m;
 }
 
-}  // namespace qv::sdl
+}  // namespace qv::backend

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/backend/sdl/Letterbox.h"
+#include "engine/backend/common/Letterbox.h"
 
 using namespace qv;
 
@@ -27,7 +27,7 @@ TEST(LetterboxTest, FrameFitsWholeAndCentredInTheDrawable) {
         {Size(0, 0), Size(600, 800), Rect(0, 0, 0, 0)},
     };
     for (const Case& c : cases) {
-        const sdl::Letterbox box = sdl::fitLetterbox(c.frame, c.output);
+        const backend::Letterbox box = backend::fitLetterbox(c.frame, c.output);
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << " in " << c.output.width << "x"
                                         << c.output.height);
         EXPECT_EQ(box.area, c.area);

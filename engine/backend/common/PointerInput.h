@@ -7,10 +7,10 @@
 // tests.
 #pragma once
 
-#include "engine/backend/sdl/Letterbox.h"
+#include "engine/backend/common/Letterbox.h"
 #include "engine/core/Types.h"
 
-namespace qv::sdl {
+namespace qv::backend {
 
 class PointerInput {
 public:
@@ -48,4 +48,4 @@ private:
     Vec2 last_;
 };
 
-}  // namespace qv::sdl
+}  // namespace qv::backend

@@ -1,14 +1,14 @@
 // What decides whether the window presents a frame: the draw list's fingerprint stays the same
 // while nothing visible changes (the scene ticking, nodes rebuilt alike) and changes with anything
 // that moves a pixel; the gate presents a frame only for a new fingerprint or after invalidate().
-#include "engine/backend/sdl/RedrawGate.h"
+#include "engine/backend/common/RedrawGate.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
@@ -18,7 +18,7 @@
 using namespace qv;
 
 TEST(RedrawGateTest, PresentsTheFirstFrameThenOnlyChangesAndInvalidatedFrames) {
-    sdl::RedrawGate gate;
+    backend::RedrawGate gate;
     EXPECT_TRUE(gate.shouldPresent(0)) << "the first frame, whatever its list";
     EXPECT_FALSE(gate.shouldPresent(0));
     EXPECT_TRUE(gate.shouldPresent(7));

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace qv::sdl {
+namespace qv::backend {
 
 class RedrawGate {
 public:
@@ -34,4 +34,4 @@ private:
     uint64_t last_ = 0;
 };
 
-}  // namespace qv::sdl
+}  // namespace qv::backend

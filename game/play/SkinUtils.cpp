@@ -1,4 +1,4 @@
-#include "game/screens/SkinUtils.h"
+#include "game/play/SkinUtils.h"
 
 #include <cstdio>
 

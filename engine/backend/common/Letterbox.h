@@ -6,7 +6,7 @@
 
 #include "engine/core/Types.h"
 
-namespace qv::sdl {
+namespace qv::backend {
 
 struct Letterbox {
     // The frame's area in drawable pixels, on whole pixels so its edges stay sharp.
@@ -27,4 +27,4 @@ struct Letterbox {
 // identity box over the frame, so a minimised window's empty drawable never divides by zero.
 Letterbox fitLetterbox(const Size& frame, const Size& output);
 
-}  // namespace qv::sdl
+}  // namespace qv::backend

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace qv::sdl {
+namespace qv::backend {
 
 class FramePacer {
 public:
@@ -34,4 +34,4 @@ private:
     double nextMs_ = 0.0;
 };
 
-}  // namespace qv::sdl
+}  // namespace qv::backend

@@ -1,11 +1,11 @@
-#include "engine/backend/sdl/PointerInput.h"
+#include "engine/backend/common/PointerInput.h"
 
 #include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 
-namespace qv::sdl {
+namespace qv::backend {
 
 void PointerInput::setWindowToOutputScale(float sx, float sy) {
     if (sx > 0.f && std::isfinite(sx)) scaleX_ = sx;
@@ -50,4 +50,4 @@ void PointerInput::cancel() {
     Director::getInstance()->getEventDispatcher()->handleTouchCancelled(kTouchId, last_);
 }
 
-}  // namespace qv::sdl
+}  // namespace qv::backend

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/backend/sdl/FramePacer.h"
+#include "engine/backend/common/FramePacer.h"
 
-using qv::sdl::FramePacer;
+using qv::backend::FramePacer;
 
 TEST(FramePacerTest, SteadyFramesGetTheirRealDtAndWaitOutTheInterval) {
     FramePacer pacer(1.0 / 60.0);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/Letterbox.h"
-#include "engine/backend/sdl/PointerInput.h"
+#include "engine/backend/common/Letterbox.h"
+#include "engine/backend/common/PointerInput.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -31,7 +31,7 @@ protected:
     }
     std::vector<std::string> seen;
     std::vector<Vec2> points;
-    sdl::PointerInput pointer;
+    backend::PointerInput pointer;
 };
 
 TEST_F(PointerInputTest, PressDragReleaseIsOneTouchAndMotionWithoutPressIsNothing) {
@@ -92,7 +92,7 @@ TEST_F(PointerInputTest, ResizedHighDensityWindowMapsThroughTheLetterbox) {
     // Opened at 375 x 667 on a 2x display, then resized to 600 x 800 (a 1200 x 1600 drawable):
     // the frame stays 750 x 1334, shown 900 x 1600 between 150-pixel bars.
     director->setFrameSize(750, 1334);
-    const sdl::Letterbox box = sdl::fitLetterbox(Size(750, 1334), Size(1200, 1600));
+    const backend::Letterbox box = backend::fitLetterbox(Size(750, 1334), Size(1200, 1600));
     pointer.setWindowToOutputScale(2.f, 2.f);
     pointer.setLetterbox(box);
 

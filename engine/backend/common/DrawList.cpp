@@ -1,4 +1,4 @@
-#include "engine/backend/DrawList.h"
+#include "engine/backend/common/DrawList.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "game/play/GameLayer.h"
+#include "game/screens/GameLayer.h"
 
 #include <cstdio>
 
@@ -20,8 +20,8 @@
 #include "game/play/Cell.h"
 #include "game/play/NewComer.h"
 #include "game/play/RewardDialogSlot.h"
+#include "game/play/SkinUtils.h"
 #include "game/screens/Dialog.h"
-#include "game/screens/SkinUtils.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 
