@@ -21,6 +21,7 @@
 #include "game/match/MatchBadgeLayout.h"
 #include "game/match/MatchConfig.h"
 #include "game/play/SkinUtils.h"
+#include "game/shell/DialogHelper.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 
@@ -198,7 +199,7 @@ qv::ui::Layout* AchieveView::loadItem(const int& index) {
 }
 
 void AchieveView::loadDialog() {
-    const Utils::RewardDialog d = Utils::getInstance()->loadRewardDialog(this, kDialogZ, visibleOrigin_);
+    const DialogHelper::RewardDialog d = DialogHelper::loadRewardDialog(this, kDialogZ, visibleOrigin_);
     qv::Node* bg = d.bg;
     if (!bg) {
         QV_LOG("AchieveView: \"dialogOnline.csb\" has no \"bg\"");
@@ -410,7 +411,7 @@ void AchieveView::playBoxAni() {
     if (!dialog_) return;
     dialog_->setVisible(true);
     if (dialogBox_) {
-        Utils::getInstance()->popInBounce(dialogBox_, dialogScale_);
+        DialogHelper::popIn(dialogBox_, DialogHelper::bounce(dialogScale_));
     }
     for (const char* name : {"btn_sure", "txt_title", "txt_info"})
         if (qv::Node* n = dialogBox_ ? dialogBox_->getChildByName(name) : nullptr) n->setVisible(false);

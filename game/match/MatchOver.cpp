@@ -22,6 +22,7 @@
 #include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
 #include "game/play/SkinUtils.h"
+#include "game/shell/DialogHelper.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 
@@ -145,20 +146,12 @@ void MatchOver::loadUI() {
 }
 
 qv::Node* MatchOver::loadDialog(const char* file) {
-    qv::Node* dialog = qv::ui::LayoutReader::load(file);
-    if (!dialog) return nullptr;
-    addChild(dialog, kDialogZ);
-    if (qv::Node* bg = dialog->getChildByName("bg")) {
-        bg->setContentSize(visibleSize_);
-        bg->setPosition(visibleOrigin_);
-    }
-    if (qv::Node* box = qv::ui::seekNodeByName(dialog, "img_bg")) {
-        box->setScale(boxScale_);
-        // The box sits in the full-screen "bg", whose corner is the visible origin.
-        box->setPosition(getPercentPoses(0.5f, 0.58f) - visibleOrigin_);
-    }
-    dialog->setVisible(false);
-    return dialog;
+    DialogHelper::Layout layout;
+    layout.z = kDialogZ;
+    layout.boxScale = boxScale_;
+    layout.boxAt = qv::Vec2(0.5f, 0.58f);
+    layout.hidden = true;
+    return DialogHelper::load(file, this, layout).root;
 }
 
 bool MatchOver::dialogShown(qv::Node* dialog) const { return dialog && dialog->isVisible(); }
@@ -268,7 +261,7 @@ void MatchOver::refreashView() {
 void MatchOver::playAinBox(qv::Node* box) {
     if (!box) return;
     box->setVisible(true);
-    Utils::getInstance()->popIn(box, 1.f, boxScale_);
+    DialogHelper::popIn(box, DialogHelper::grow(1.f, boxScale_));
 }
 
 void MatchOver::onLeft() {
@@ -413,11 +406,7 @@ void MatchOver::loadAndShowStart() {
     if (!sendDialog_) {
         sendDialog_ = loadDialog("matchDia02.csb");
         if (!sendDialog_) return;
-        if (auto* cancel = dynamic_cast<qv::ui::Button*>(qv::ui::seekWidgetByName(sendDialog_, "btn_cancel"))) {
-            cancel->setTag(kBtnCancel);
-            cancel->addClickEventListener([this](qv::Ref* sender) { onBtnClick(sender); });
-            Utils::getInstance()->changeBtnRender(cancel);
-        }
+        DialogHelper::hookButton(sendDialog_, "btn_cancel", kBtnCancel, [this](qv::Ref* sender) { onBtnClick(sender); });
     }
     sendDialog_->setVisible(true);
     qv::Node* box = qv::ui::seekNodeByName(sendDialog_, "img_bg");
@@ -429,13 +418,8 @@ void MatchOver::sendChallengeAI() {
     if (!receiveDialog_) {
         receiveDialog_ = loadDialog("matchDia01.csb");
         if (!receiveDialog_) return;
-        for (auto [name, tag] : {std::pair{"btn_refuse", kBtnRefuse}, std::pair{"btn_accept", kBtnAccept}}) {
-            auto* b = dynamic_cast<qv::ui::Button*>(qv::ui::seekWidgetByName(receiveDialog_, name));
-            if (!b) continue;
-            b->setTag(tag);
-            b->addClickEventListener([this](qv::Ref* sender) { onBtnClick(sender); });
-            Utils::getInstance()->changeBtnRender(b);
-        }
+        for (auto [name, tag] : {std::pair{"btn_refuse", kBtnRefuse}, std::pair{"btn_accept", kBtnAccept}})
+            DialogHelper::hookButton(receiveDialog_, name, tag, [this](qv::Ref* sender) { onBtnClick(sender); });
     }
     receiveDialog_->setVisible(true);
     qv::Node* box = qv::ui::seekNodeByName(receiveDialog_, "img_bg");

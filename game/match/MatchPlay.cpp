@@ -22,6 +22,7 @@
 #include "game/play/BoardGeometry.h"
 #include "game/play/Cell.h"
 #include "game/screens/GameLayer.h"
+#include "game/shell/DialogHelper.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 
@@ -443,26 +444,18 @@ bool MatchPlay::onClickReturn(qv::Ref* sender) {
 void MatchPlay::addAndShowEnsureDialog() {
     Utils* utils = Utils::getInstance();
     if (!dialog_) {
-        dialog_ = qv::ui::LayoutReader::load("matchDia03.csb");
-        if (!dialog_) return;
-        addChild(dialog_, kDialogZ);
-        qv::Node* bg = dialog_->getChildByName("bg");
-        if (bg) {
-            bg->setContentSize(visibleSize_);
-            bg->setPosition(visibleOrigin_);
-        }
-        dialogBox_ = bg ? bg->getChildByName("img_bg") : nullptr;
         dialogScale_ = utils->getBoxScale();
+        DialogHelper::Layout layout;
+        layout.z = kDialogZ;
+        layout.boxScale = dialogScale_;
+        layout.boxAt = qv::Vec2(0.5f, 0.58f);
+        const DialogHelper::Dialog d = DialogHelper::load("matchDia03.csb", this, layout);
+        dialog_ = d.root;
+        if (!dialog_) return;
+        dialogBox_ = d.box;
         if (dialogBox_) {
-            dialogBox_->setScale(dialogScale_);
-            dialogBox_->setPosition(bg->convertToNodeSpace(convertToWorldSpace(getPercentPoses(0.5f, 0.58f))));
-            for (const char* name : {"btn_sure", "btn_close"}) {
-                auto* b = dynamic_cast<qv::ui::Button*>(dialogBox_->getChildByName(name));
-                if (!b) continue;
-                b->setTag(std::string(name) == "btn_sure" ? kBtnSure : kBtnClose);
-                b->addClickEventListener([this](qv::Ref* s) { onClickBtnVideo(s); });
-                utils->changeBtnRender(b);
-            }
+            for (auto [name, tag] : {std::pair{"btn_sure", kBtnSure}, std::pair{"btn_close", kBtnClose}})
+                DialogHelper::hookButton(dialogBox_, name, tag, [this](qv::Ref* s) { onClickBtnVideo(s); });
         }
     }
     dialog_->setVisible(true);
@@ -473,7 +466,7 @@ void MatchPlay::addAndShowEnsureDialog() {
 void MatchPlay::playAinBox(qv::Node* box) {
     if (!box) return;
     box->setVisible(true);
-    Utils::getInstance()->popIn(box, 1.f, dialogScale_);
+    DialogHelper::popIn(box, DialogHelper::grow(1.f, dialogScale_));
 }
 
 void MatchPlay::hideSureDialog() {

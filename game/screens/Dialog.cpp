@@ -18,6 +18,7 @@
 #include "game/data/Strings.h"
 #include "game/platform/AdSlots.h"
 #include "game/play/SkinUtils.h"
+#include "game/shell/DialogHelper.h"
 #include "game/shell/Utils.h"
 
 namespace {
@@ -89,21 +90,17 @@ void Dialog::onShowDialog() {
 
 void Dialog::loadNormalDialog() {
     if (dialog_ || !parent_) return;
-    dialog_ = qv::ui::LayoutReader::load("boxOpen.csb");
+    // The box spans the width, however tall the screen.
+    panelScale_ = Utils::getInstance()->getVisibleSize().width / Utils::kDesignWidth;
+    DialogHelper::Layout layout;
+    layout.z = kDialogZ;
+    layout.boxScale = panelScale_;
+    layout.boxAt = qv::Vec2(0.5f, 0.5f);
+    const DialogHelper::Dialog d = DialogHelper::load("boxOpen.csb", parent_, layout);
+    dialog_ = d.root;
     if (!dialog_) return;
-    parent_->addChild(dialog_, kDialogZ);
-    const Utils* utils = Utils::getInstance();
-    bg_ = dynamic_cast<qv::ui::Widget*>(dialog_->getChildByName("bg"));
-    if (bg_) {
-        bg_->setContentSize(utils->getVisibleSize());
-        bg_->setPosition(utils->getVisibleOrigin());
-    }
-    panel_ = child(bg_, "img_bg");
-    panelScale_ = utils->getVisibleSize().width / Utils::kDesignWidth;
-    if (panel_) {
-        panel_->setPosition(utils->getCenter() - utils->getVisibleOrigin());
-        panel_->setScale(panelScale_);
-    }
+    bg_ = dynamic_cast<qv::ui::Widget*>(d.bg);
+    panel_ = d.box;
     light_ = child(panel_, "light");
     gold_ = child(panel_, "ico_gold");
     skinHolder_ = child(panel_, "lay_skin");
@@ -160,7 +157,7 @@ void Dialog::resetNoralDialog() {
         light_->runAction(turn);
     }
     if (panel_) {
-        Utils::getInstance()->popIn(panel_, 1.0f, panelScale_, qv::CallFunc::create([this] {
+        DialogHelper::popIn(panel_, DialogHelper::grow(1.0f, panelScale_), qv::CallFunc::create([this] {
             if (!shakeAllowed_ || !pack_) return;
             auto* shake = qv::RepeatForever::create(
                 qv::Sequence::create(qv::RotateTo::create(0.1f, -10.f), qv::RotateTo::create(0.15f, 10.f),

@@ -21,6 +21,7 @@
 #include "game/platform/AdSlots.h"
 #include "game/screens/ChapterLayer.h"
 #include "game/screens/DrawElemt.h"
+#include "game/shell/DialogHelper.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 
@@ -329,23 +330,7 @@ void MiniLayer::onShowTip() {
 
 void MiniLayer::showNotEnoughtCoinToUnlockTip() {
     if (!pageView_ || pageView_->isTipOpen()) return;
-    qv::Node* dialog = qv::ui::LayoutReader::load("dialogTip.csb");
-    qv::Node* pool = qv::ui::LayoutReader::load("dialogTextPool.csb");
-    if (!dialog || !pool) return;
-    dialog->setPosition(0.f, 0.f);
-    qv::Node* bg = dialog->getChildByName("bg");
-    qv::Node* box = bg ? bg->getChildByName("img_bg") : nullptr;
-    if (bg) bg->setContentSize(Utils::getInstance()->getWindowSize());
-    if (qv::Node* text = qv::ui::seekNodeByName(pool, "tip_txt_m"); text && box) {
-        text->reparent(box);
-        text->setPosition(230.f, 154.f);
-    }
-    if (auto* sure = dynamic_cast<qv::ui::Button*>(box ? box->getChildByName("btn_sure") : nullptr)) {
-        sure->carryOntoFace("ico", qv::Vec2(162.f, 82.f));
-        sure->addClickEventListener([dialog](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(Sound::kButton);
-            dialog->removeFromParent();
-        });
-    }
+    qv::Node* dialog = DialogHelper::loadTipDialog("tip_txt_m", qv::Vec2(230.f, 154.f)).dialog;
+    if (!dialog) return;
     pageView_->showTip(dialog);
 }

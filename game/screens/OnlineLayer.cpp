@@ -16,6 +16,7 @@
 #include "game/data/ConfigData.h"
 #include "game/data/Strings.h"
 #include "game/play/SkinUtils.h"
+#include "game/shell/DialogHelper.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 
@@ -37,16 +38,6 @@ std::string clock(long seconds) {
 
 void place(qv::Node* n, float x, float y) {
     if (n) n->setPosition(x, y);
-}
-
-// Scale 0.1, shown, up past 1 and back.
-qv::FiniteTimeAction* popIn(qv::Node* n) {
-    return qv::Sequence::create(qv::CallFunc::create([n] {
-                                    n->setScale(0.1f);
-                                    n->setVisible(true);
-                                }),
-                                qv::ScaleTo::create(0.2f, 1.f), qv::ScaleTo::create(0.13f, 1.1f),
-                                qv::ScaleTo::create(0.1f, 1.f));
 }
 }  // namespace
 
@@ -91,7 +82,7 @@ void OnlineLayer::loadDragonAni() {
 }
 
 void OnlineLayer::loadDialog() {
-    const Utils::RewardDialog d = Utils::getInstance()->loadRewardDialog(this, kDialogZ, qv::Vec2(0.f, 0.f));
+    const DialogHelper::RewardDialog d = DialogHelper::loadRewardDialog(this, kDialogZ, qv::Vec2(0.f, 0.f));
     dialog_ = dynamic_cast<qv::ui::Widget*>(d.bg);
     if (!dialog_) {
         QV_LOG("OnlineLayer: \"dialogOnline.csb\" has no \"bg\"");
@@ -345,7 +336,7 @@ void OnlineLayer::showRewardLayer() {
 void OnlineLayer::playBoxAni() {
     if (!dialog_ || !body_) return;
     dialog_->setVisible(true);
-    Utils::getInstance()->popInBounce(body_, dialogScale_, qv::CallFunc::create([this] { playInBoxAni(); }));
+    DialogHelper::popIn(body_, DialogHelper::bounce(dialogScale_), qv::CallFunc::create([this] { playInBoxAni(); }));
 }
 
 void OnlineLayer::playInBoxAni() {
@@ -370,8 +361,7 @@ void OnlineLayer::playInBoxAni() {
     float at = 0.f;
     for (qv::Node* n : order) {
         if (!n) continue;
-        n->stopAllActions();
-        n->runAction(qv::Sequence::create(qv::DelayTime::create(at), popIn(n)));
+        DialogHelper::popInAfter(n, DialogHelper::bounce(1.f), at);
         at += 0.2f;
     }
     std::vector<qv::Node*> lines;

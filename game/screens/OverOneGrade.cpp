@@ -11,11 +11,12 @@
 #include "engine/ui/LayoutReader.h"
 #include "game/data/ConfigData.h"
 #include "game/data/Strings.h"
+#include "game/match/MatchConfig.h"
 #include "game/platform/AdSlots.h"
 #include "game/platform/CrossSDK.h"
 #include "game/play/SkinUtils.h"
 #include "game/screens/LevelResultRules.h"
-#include "game/match/MatchConfig.h"
+#include "game/shell/DialogHelper.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/Utils.h"
 
@@ -192,7 +193,7 @@ void OverOneGrade::onLeft() {
 
 void OverOneGrade::popIn(qv::Node* node) {
     if (!node) return;
-    Utils::getInstance()->popIn(node, 1.2f, 1.0f);
+    DialogHelper::popIn(node, DialogHelper::grow(1.2f, 1.0f));
 }
 
 void OverOneGrade::initShowState(int state) {
@@ -225,10 +226,9 @@ void OverOneGrade::initShowState(int state) {
 void OverOneGrade::onFirstShowEffect() {
     const float s = panelScale_;
     if (panel_) {
-        panel_->stopAllActions();
-        panel_->setScale(0.1f * s);
-        panel_->runAction(qv::Sequence::create(qv::ScaleTo::create(0.2f, s), qv::ScaleTo::create(0.13f, 1.1f * s),
-                                               qv::ScaleTo::create(0.1f, s)));
+        DialogHelper::PopIn grow = DialogHelper::bounce(s);
+        grow.start = 0.1f * s;
+        DialogHelper::popIn(panel_, grow);
     }
     if (light_) {
         light_->stopAllActions();
@@ -249,12 +249,7 @@ void OverOneGrade::onFirstShowEffect() {
     }
     const float wait = added_ > 0 ? 2.5f : 1.2f;
     for (qv::ui::Button* b : {btnGet_, btnDouble_}) {
-        if (!b) continue;
-        b->stopAllActions();
-        b->setVisible(false);
-        b->setScale(0.1f);
-        b->runAction(qv::Sequence::create(qv::DelayTime::create(wait), qv::Show::create(), qv::ScaleTo::create(0.2f, 1.0f),
-                                          qv::ScaleTo::create(0.13f, 1.1f), qv::ScaleTo::create(0.1f, 1.0f)));
+        DialogHelper::popInAfter(b, DialogHelper::bounce(1.0f), wait);
     }
 }
 
@@ -358,7 +353,7 @@ void OverOneGrade::onRecieve() { collect(); }
 void OverOneGrade::onWatchVideoEffect() {
     collect();
     if (!panel_) return;
-    Utils::getInstance()->popIn(panel_, 1.0f, panelScale_);
+    DialogHelper::popIn(panel_, DialogHelper::grow(1.0f, panelScale_));
 }
 
 void OverOneGrade::onGoToNextGame() {
@@ -377,22 +372,20 @@ void OverOneGrade::onGoToNextGame() {
 void OverOneGrade::loadShowIntroMatch() {
     if (!MatchConfig::getInstance()->isMatchBeingActived() || MatchConfig::getInstance()->isMatchPopDiaActive()) return;
     MatchConfig::getInstance()->savePopInMatch(true);
-    qv::Node* intro = qv::ui::LayoutReader::load("introMatch.csb");
+    DialogHelper::Layout layout;
+    layout.z = kIntroZ;
+    const DialogHelper::Dialog d = DialogHelper::load("introMatch.csb", this, layout);
+    qv::Node* intro = d.root;
     if (!intro) return;
-    addChild(intro, kIntroZ);
-    if (auto* bg = dynamic_cast<qv::ui::Layout*>(intro->getChildByName("bg"))) {
-        bg->setContentSize(visibleSize_);
-        bg->setPosition(visibleOrigin_);
-        if (!(chapter_ == 1 && level_ == 5)) bg->setBackGroundColorOpacity(210);
-    }
-    qv::Node* box = qv::ui::seekNodeByName(intro, "img_bg");
-    if (box) {
+    if (auto* bg = dynamic_cast<qv::ui::Layout*>(d.bg); bg && !(chapter_ == 1 && level_ == 5))
+        bg->setBackGroundColorOpacity(210);
+    if (qv::Node* box = d.box) {
         if (qv::SkeletonNode* light = SkinUtils::getInstance()->builDragonInfo("longgu_jiesuanguang")) {
             light->setPosition(kIntroLightAt);
             box->addChild(light, -1);
             light->play("newAnimation", 0);
         }
-        Utils::getInstance()->popIn(box, 1.0f, panelScale_);
+        DialogHelper::popIn(box, DialogHelper::grow(1.0f, panelScale_));
     }
     auto* match = dynamic_cast<qv::ui::Button*>(qv::ui::seekNodeByName(intro, "btn_match"));
     auto* later = dynamic_cast<qv::ui::Button*>(qv::ui::seekNodeByName(intro, "btn_mnext"));

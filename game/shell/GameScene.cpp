@@ -19,6 +19,7 @@
 #include "game/platform/CrossSDK.h"
 #include "game/play/SkinUtils.h"
 #include "game/shell/BaseFrame.h"
+#include "game/shell/DialogHelper.h"
 #include "game/shell/LoadingLayer.h"
 #include "game/shell/ScreenFactory.h"
 #include "game/shell/ScreenRoles.h"
@@ -383,7 +384,7 @@ void GameScene::onKeyReleased(qv::KeyCode keyCode, qv::Event* /*event*/) {
     exitDialog_->setSwallowTouches(true);
     exitDialog_->setVisible(true);
     if (exitBox_) {
-        Utils::getInstance()->popIn(exitBox_, 1.2f, 1.0f);
+        DialogHelper::popIn(exitBox_, DialogHelper::grow(1.2f, 1.0f));
     }
     exitDialogShown_ = true;
 }

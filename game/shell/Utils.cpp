@@ -21,6 +21,7 @@
 #include "game/data/ConfigData.h"
 #include "game/data/Strings.h"
 #include "game/play/BoardModel.h"
+#include "game/shell/DialogHelper.h"
 
 namespace {
 
@@ -213,10 +214,10 @@ void Utils::showToast(const std::string& text, const qv::Vec2& from, const qv::V
     band->setPosition(from);
     scene->addChild(band, Utils::kToastZOrder);
 
-    label->setVisible(false);
-    label->setScale(0.3f);
-    label->runAction(qv::Sequence::create(qv::DelayTime::create(0.2f), qv::Show::create(),
-                                          qv::ScaleTo::create(0.2f, 1.2f), qv::ScaleTo::create(0.15f, 1.0f)));
+    DialogHelper::PopIn grow = DialogHelper::grow(1.2f, 1.0f);
+    grow.start = 0.3f;
+    grow.settle = 0.15f;
+    DialogHelper::popInAfter(label, grow, 0.2f);
     band->runAction(qv::Sequence::create(
         qv::DelayTime::create(1.2f),
         qv::Spawn::create(qv::FadeOut::create(0.5f), qv::MoveTo::create(0.5f, to)), qv::RemoveSelf::create()));
@@ -227,33 +228,14 @@ void Utils::showToast(const std::string& text, const qv::Vec2& from, const qv::V
 qv::Node* Utils::showTipDialog(const std::string& textName, const qv::Vec2& at) const {
     qv::Node* scene = runningScene();
     if (!scene) return nullptr;
-    qv::Node* dialog = qv::ui::LayoutReader::load("dialogTip.csb");
-    qv::Node* pool = qv::ui::LayoutReader::load("dialogTextPool.csb");
-    if (!dialog || !pool) return nullptr;
-
-    dialog->setPosition(0.f, 0.f);
-    scene->addChild(dialog, Utils::kTipDialogZOrder);
-    qv::Node* bg = dialog->getChildByName("bg");
+    const DialogHelper::TipDialog tip = DialogHelper::loadTipDialog(textName, at);
+    if (!tip.dialog) return nullptr;
+    scene->addChild(tip.dialog, Utils::kTipDialogZOrder);
+    qv::Node* bg = tip.dialog->getChildByName("bg");
     qv::Node* box = bg ? bg->getChildByName("img_bg") : nullptr;
-    if (bg) bg->setContentSize(window_);
-
-    qv::Node* text = qv::ui::seekNodeByName(pool, textName);
-    if (text && box) {
-        // The pool is never shown: its text moves into the dialog's box.
-        text->reparent(box);
-        text->setPosition(at);
-    }
-
-    auto* sure = box ? dynamic_cast<qv::ui::Button*>(box->getChildByName("btn_sure")) : nullptr;
-    if (sure) {
-        sure->carryOntoFace("ico", qv::Vec2(162.f, 82.f));
+    if (auto* sure = dynamic_cast<qv::ui::Button*>(box ? box->getChildByName("btn_sure") : nullptr))
         sure->setTouchEnabled(true);
-        sure->addClickEventListener([dialog](qv::Ref*) {
-            ConfigData::getInstance()->playEffect(Sound::kButton);
-            dialog->removeFromParent();
-        });
-    }
-    return text;
+    return tip.text;
 }
 
 void Utils::onShowTipByListIndex(const int& index) const {
@@ -315,47 +297,6 @@ qv::ui::Layout* Utils::createKingLay(const int& stars) const {
         inner->addChild(digit);
     }
     return panel;
-}
-
-// ---------------------------------------------------------------- the reward dialogs
-
-Utils::RewardDialog Utils::loadRewardDialog(qv::Node* parent, int z, const qv::Vec2& at) const {
-    RewardDialog d;
-    qv::Node* file = qv::ui::LayoutReader::load("dialogOnline.csb");
-    d.bg = file ? file->getChildByName("bg") : nullptr;
-    if (!d.bg) return d;
-    d.bg->reparent(parent, z);
-    d.bg->setContentSize(visible_);
-    d.bg->setPosition(at);
-    d.bg->setVisible(false);
-    d.box = d.bg->getChildByName("img_bg");
-    if (d.box) {
-        setFullScale(d.box);
-        d.box->setPosition(visible_.width * 0.5f, visible_.height * 0.58f);
-        d.scale = d.box->getScale();
-        if (qv::Node* panel = d.box->getChildByName("panel_0")) panel->setAnchorPoint(qv::Vec2(0.5f, 0.5f));
-    }
-    return d;
-}
-
-// ---------------------------------------------------------------- pop-ins
-
-namespace {
-void runPopIn(qv::Node* node, std::vector<qv::FiniteTimeAction*> steps, qv::FiniteTimeAction* then) {
-    if (then) steps.push_back(then);
-    node->stopAllActions();
-    node->setScale(0.1f);
-    node->runAction(qv::Sequence::createWithVector(steps));
-}
-}  // namespace
-
-void Utils::popIn(qv::Node* node, float peak, float rest, qv::FiniteTimeAction* then) const {
-    runPopIn(node, {qv::ScaleTo::create(0.2f, peak), qv::ScaleTo::create(0.1f, rest)}, then);
-}
-
-void Utils::popInBounce(qv::Node* node, float s, qv::FiniteTimeAction* then) const {
-    runPopIn(node, {qv::ScaleTo::create(0.2f, s), qv::ScaleTo::create(0.13f, 1.1f * s), qv::ScaleTo::create(0.1f, s)},
-             then);
 }
 
 // ---------------------------------------------------------------- buttons

@@ -1,8 +1,9 @@
 // Helpers every screen shares: fitting layouts made for 750 x 1334 into the visible area,
 // finding widgets by path, splitting texts, direction codes between grid points, chance and the
 // wall clock, and the standard pop-ups (the floating toast, the one-button information dialog,
-// the rank-star badge) plus the button guards. It keeps no game state; the visible rectangle is
-// read once, when the instance is made, because the screen never changes size on a phone.
+// the rank-star badge) plus the button guards; loading and popping in dialogs is DialogHelper's.
+// It keeps no game state; the visible rectangle is read once, when the instance is made, because
+// the screen never changes size on a phone.
 #pragma once
 
 #include <string>
@@ -11,7 +12,6 @@
 #include "engine/core/Types.h"
 
 namespace qv {
-class FiniteTimeAction;
 class Node;
 class Ref;
 namespace ui {
@@ -73,24 +73,6 @@ public:
     void onShowTipByListIndex(const int& index) const;
     void onShowUnlockTipByTimes(const int& times) const;
     qv::ui::Layout* createKingLay(const int& stars) const;
-
-    // ---- the reward dialogs' layout ("dialogOnline.csb", shared by the online reward and the
-    // achievements): its "bg" moved under parent at z, filling the visible area from `at`,
-    // hidden; its box "img_bg" at the screen's box scale, centred across at 0.58 of the height;
-    // "img_bg/panel_0" anchored at its centre. bg is null when the layout is missing.
-    struct RewardDialog {
-        qv::Node* bg = nullptr;
-        qv::Node* box = nullptr;
-        float scale = 1.f;
-    };
-    RewardDialog loadRewardDialog(qv::Node* parent, int z, const qv::Vec2& at) const;
-
-    // ---- pop-ins of dialogs and boxes: what the node runs stops, it starts at a tenth of its
-    // size and, when given, runs `then` at the end
-    // To `peak` in 0.2 s, then to `rest` in 0.1 s.
-    void popIn(qv::Node* node, float peak, float rest, qv::FiniteTimeAction* then = nullptr) const;
-    // To s in 0.2 s, past it to 1.1 s in 0.13 s and back to s in 0.1 s.
-    void popInBounce(qv::Node* node, float s, qv::FiniteTimeAction* then = nullptr) const;
 
     // ---- buttons
     void protectLayoutClickMore(qv::ui::Widget* widget, const float& seconds) const;
