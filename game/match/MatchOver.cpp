@@ -146,10 +146,7 @@ void MatchOver::loadUI() {
 }
 
 qv::Node* MatchOver::loadDialog(const char* file) {
-    DialogHelper::Layout layout;
-    layout.z = kDialogZ;
-    layout.boxScale = boxScale_;
-    layout.boxAt = qv::Vec2(0.5f, 0.58f);
+    DialogHelper::Layout layout = DialogHelper::boxLayout(kDialogZ, boxScale_, qv::Vec2(0.5f, 0.58f));
     layout.hidden = true;
     return DialogHelper::load(file, this, layout).root;
 }

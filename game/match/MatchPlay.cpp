@@ -445,11 +445,8 @@ void MatchPlay::addAndShowEnsureDialog() {
     Utils* utils = Utils::getInstance();
     if (!dialog_) {
         dialogScale_ = utils->getBoxScale();
-        DialogHelper::Layout layout;
-        layout.z = kDialogZ;
-        layout.boxScale = dialogScale_;
-        layout.boxAt = qv::Vec2(0.5f, 0.58f);
-        const DialogHelper::Dialog d = DialogHelper::load("matchDia03.csb", this, layout);
+        const DialogHelper::Dialog d = DialogHelper::load(
+            "matchDia03.csb", this, DialogHelper::boxLayout(kDialogZ, dialogScale_, qv::Vec2(0.5f, 0.58f)));
         dialog_ = d.root;
         if (!dialog_) return;
         dialogBox_ = d.box;

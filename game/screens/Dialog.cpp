@@ -92,11 +92,8 @@ void Dialog::loadNormalDialog() {
     if (dialog_ || !parent_) return;
     // The box spans the width, however tall the screen.
     panelScale_ = Utils::getInstance()->getVisibleSize().width / Utils::kDesignWidth;
-    DialogHelper::Layout layout;
-    layout.z = kDialogZ;
-    layout.boxScale = panelScale_;
-    layout.boxAt = qv::Vec2(0.5f, 0.5f);
-    const DialogHelper::Dialog d = DialogHelper::load("boxOpen.csb", parent_, layout);
+    const DialogHelper::Dialog d =
+        DialogHelper::load("boxOpen.csb", parent_, DialogHelper::boxLayout(kDialogZ, panelScale_, qv::Vec2(0.5f, 0.5f)));
     dialog_ = d.root;
     if (!dialog_) return;
     bg_ = dynamic_cast<qv::ui::Widget*>(d.bg);

@@ -12,6 +12,14 @@
 
 namespace DialogHelper {
 
+Layout boxLayout(int z, float scale, const qv::Vec2& at) {
+    Layout layout;
+    layout.z = z;
+    layout.boxScale = scale;
+    layout.boxAt = at;
+    return layout;
+}
+
 Dialog load(const std::string& file, qv::Node* parent, const Layout& layout) {
     Dialog d;
     qv::Node* root = qv::ui::LayoutReader::load(file);
@@ -52,12 +60,9 @@ qv::ui::Button* hookButton(qv::Node* root, const std::string& name, int tag,
 }
 
 RewardDialog loadRewardDialog(qv::Node* parent, int z, const qv::Vec2& at) {
-    Layout layout;
-    layout.z = z;
+    Layout layout = boxLayout(z, Utils::getInstance()->getBoxScale(), qv::Vec2(0.5f, 0.58f));
     layout.liftMask = true;
     layout.maskAt = at;
-    layout.boxScale = Utils::getInstance()->getBoxScale();
-    layout.boxAt = qv::Vec2(0.5f, 0.58f);
     layout.hidden = true;
     const Dialog d = load("dialogOnline.csb", parent, layout);
     RewardDialog r;

@@ -45,6 +45,10 @@ struct Dialog {
     qv::Node* box = nullptr;
 };
 
+// What most dialogs take: at z, the mask over the visible area, the box at `scale` at the
+// fraction `at` of the visible size.
+Layout boxLayout(int z, float scale, const qv::Vec2& at);
+
 Dialog load(const std::string& file, qv::Node* parent, const Layout& layout);
 
 // The button `name` below root (null when there is none): tagged, clicking into onClick, its face
