@@ -6,9 +6,9 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/core/Director.h"
-#include "engine/nodes/Node.h"
-#include "engine/nodes/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/TextureCache.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include "engine/backend/sdl/DesktopWindow.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/PixelFormat.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 
 namespace qv::sdl {

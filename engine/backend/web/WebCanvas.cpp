@@ -17,8 +17,8 @@
 #include "engine/backend/web/CanvasDrawer.h"
 #include "engine/backend/web/CanvasText.h"
 #include "engine/backend/web/WebAudioDevice.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/system/AudioEngine.h"
 
 namespace qv::web {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/nodes/LayerColor.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiTestFixture.h"
 
