@@ -4,7 +4,7 @@
 // the host-method registry and the search paths. A session's close and every test fixture
 // call it, so a new piece of process-wide engine state is undone here and nowhere else.
 //
-// It lives in system/ but reaches core/, nodes/ and skeleton/: undoing all of them is its job.
+// It sits on top of every other module, since undoing all of them is its job.
 #pragma once
 
 #include <string>
