@@ -49,7 +49,7 @@ endfunction()
 
 qv_web_sources(QV_WEB_ENGINE engine/core engine/system engine/scene engine/ui engine/skeleton engine/state
                engine/backend/web)
-# What both back ends share (the draw list, the letterbox, pointer mapping, frame pacing).
+# What both back ends share (the letterbox, pointer mapping, frame pacing).
 file(GLOB QV_WEB_BACKEND_COMMON CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/backend/common/*.cpp)
 add_library(qv_engine STATIC ${QV_WEB_ENGINE} ${QV_WEB_BACKEND_COMMON})
 target_include_directories(qv_engine PUBLIC ${PROJECT_SOURCE_DIR})

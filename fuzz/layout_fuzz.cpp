@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/core/Log.h"

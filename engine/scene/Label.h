@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 

@@ -1,6 +1,6 @@
 #include "engine/scene/LabelAtlas.h"
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/core/Log.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #include "engine/scene/LayerColor.h"
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Widget.h"
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/core/EventListener.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/backend/sdl/DesktopWindow.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/PixelFormat.h"

@@ -9,7 +9,7 @@
 
 #include <emscripten.h>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/backend/common/FramePacer.h"
 #include "engine/backend/common/Letterbox.h"
 #include "engine/backend/common/PointerInput.h"

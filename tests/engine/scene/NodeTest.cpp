@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/ActionInterval.h"
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/core/EventListener.h"

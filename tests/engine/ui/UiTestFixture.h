@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/SpriteFrameCache.h"

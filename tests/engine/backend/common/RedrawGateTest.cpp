@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"

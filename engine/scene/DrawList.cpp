@@ -1,4 +1,4 @@
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 // The draw list: order, transforms, clipping, and that hit tests see what is drawn.
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 
 #include <gtest/gtest.h>
 
