@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/Node.h"
+#include "engine/scene/Node.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "engine/backend/common/DrawList.h"
-#include "engine/core/Director.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/Label.h"
-#include "engine/nodes/NineSliceSprite.h"
-#include "engine/nodes/Scene.h"
-#include "engine/nodes/Sprite.h"
-#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 

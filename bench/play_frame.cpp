@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "bench/support/PlayScreenBench.h"
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "game/data/LevelFileReader.h"
 
 namespace {

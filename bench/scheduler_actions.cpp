@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/ActionManager.h"
-#include "engine/core/Director.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

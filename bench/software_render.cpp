@@ -9,14 +9,14 @@
 #include <string>
 
 #include "engine/backend/sdl/DesktopWindow.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/Label.h"
-#include "engine/nodes/LayerColor.h"
-#include "engine/nodes/NineSliceSprite.h"
-#include "engine/nodes/Scene.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/system/FileUtils.h"
 #include "engine/ui/Layout.h"
 

@@ -47,9 +47,9 @@ function(qv_web_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-qv_web_sources(QV_WEB_ENGINE engine/core engine/nodes engine/actions engine/ui engine/system engine/skeleton
+qv_web_sources(QV_WEB_ENGINE engine/core engine/system engine/scene engine/ui engine/skeleton engine/state
                engine/backend/web)
-# What both back ends share (the draw list, the letterbox, pointer mapping, frame pacing).
+# What both back ends share (the letterbox, pointer mapping, frame pacing).
 file(GLOB QV_WEB_BACKEND_COMMON CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/backend/common/*.cpp)
 add_library(qv_engine STATIC ${QV_WEB_ENGINE} ${QV_WEB_BACKEND_COMMON})
 target_include_directories(qv_engine PUBLIC ${PROJECT_SOURCE_DIR})

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/backend/common/DrawList.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/LayoutReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/common/DrawList.h"
-#include "engine/core/Director.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonNode.h"
 

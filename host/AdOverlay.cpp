@@ -3,11 +3,11 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/EventListener.h"
-#include "engine/nodes/Label.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 
 namespace qvhost {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/nodes/LayerColor.h"
+#include "engine/scene/LayerColor.h"
 #include "host/SceneFreeze.h"
 
 namespace qv {

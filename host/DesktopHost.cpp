@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/HostMethods.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/nodes/Node.h"
+#include "engine/scene/Node.h"
 
 namespace qvhost {
 

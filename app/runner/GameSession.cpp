@@ -5,7 +5,7 @@
 
 #include "app/runner/StoreKeys.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/HttpClient.h"
 #include "engine/system/UserDefault.h"

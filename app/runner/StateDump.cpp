@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "engine/core/Director.h"
-#include "engine/nodes/Label.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/ListView.h"
 #include "game/data/ConfigData.h"

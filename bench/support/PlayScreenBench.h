@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/system/FileUtils.h"

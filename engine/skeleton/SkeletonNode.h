@@ -11,9 +11,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/nodes/Node.h"
-#include "engine/nodes/Sprite.h"
-#include "engine/nodes/TextureCache.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace qv {

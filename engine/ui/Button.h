@@ -17,8 +17,8 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/nodes/Label.h"
-#include "engine/nodes/NineSliceSprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
 #include "engine/ui/Widget.h"
 
 namespace qv::ui {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/nodes/Label.h"
-#include "engine/nodes/LabelAtlas.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/nodes/Node.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
 namespace qv::ui {

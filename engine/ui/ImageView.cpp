@@ -1,6 +1,6 @@
 #include "engine/ui/ImageView.h"
 
-#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace qv::ui {
 

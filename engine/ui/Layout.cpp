@@ -1,8 +1,8 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/backend/common/DrawList.h"
-#include "engine/nodes/Label.h"
-#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace qv::ui {
 

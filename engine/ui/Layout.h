@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/nodes/NineSliceSprite.h"
+#include "engine/scene/NineSliceSprite.h"
 #include "engine/ui/Widget.h"
 
 namespace qv::ui {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MissingAssets.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/system/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"

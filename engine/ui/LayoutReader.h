@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/nodes/Node.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/LayoutData.h"
 
 namespace qv::ui {

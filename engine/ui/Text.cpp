@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/nodes/TextMeasure.h"
+#include "engine/scene/TextMeasure.h"
 
 namespace qv::ui {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/nodes/Label.h"
+#include "engine/scene/Label.h"
 #include "engine/ui/Widget.h"
 
 namespace qv::ui {

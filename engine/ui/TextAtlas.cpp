@@ -1,7 +1,7 @@
 #include "engine/ui/TextAtlas.h"
 
 #include "engine/core/Log.h"
-#include "engine/nodes/LabelAtlas.h"
+#include "engine/scene/LabelAtlas.h"
 
 namespace qv::ui {
 

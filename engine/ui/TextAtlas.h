@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/nodes/Sprite.h"
-#include "engine/nodes/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/Widget.h"
 
 namespace qv::ui {

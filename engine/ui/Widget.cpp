@@ -1,8 +1,8 @@
 #include "engine/ui/Widget.h"
 
-#include "engine/backend/common/DrawList.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 
 namespace qv::ui {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/nodes/Node.h"
+#include "engine/scene/Node.h"
 
 namespace qv {
 class EventListenerTouchOneByOne;

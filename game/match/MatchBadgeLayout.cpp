@@ -1,8 +1,8 @@
 #include "game/match/MatchBadgeLayout.h"
 
 #include "engine/core/Log.h"
-#include "engine/nodes/Sprite.h"
-#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/ImageView.h"
 
 namespace MatchBadgeLayout {

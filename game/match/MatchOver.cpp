@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Log.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/Log.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/system/HostMethods.h"
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"

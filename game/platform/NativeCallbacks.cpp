@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "game/platform/CrossSDK.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "game/data/ConfigData.h"
 #include "game/play/BoardGeometry.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
-#include "engine/nodes/Layer.h"
+#include "engine/scene/Layer.h"
 
 class AroundTools : public qv::Layer {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 
 namespace {
 float g_cellScale = 1.f;

@@ -1,9 +1,9 @@
 // Hints on screen. The model decides what a hint reveals, whether it counts and when the cat
 // starts over; this file shows the arrows and floors it reports, pays for a counted hint through
 // the player record, keeps the counters on the hint button true and asks the host for videos.
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/nodes/Layer.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/Layer.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "game/data/ConfigData.h"

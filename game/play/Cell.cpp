@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 constexpr float kShrunk = 0.75f;       // covered floors stay at this part of their rest scale

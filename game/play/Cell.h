@@ -7,7 +7,7 @@
 // scale the class was given when the cell was made.
 #pragma once
 
-#include "engine/nodes/Layer.h"
+#include "engine/scene/Layer.h"
 
 namespace qv {
 class Sprite;

@@ -1,8 +1,8 @@
 #include "game/play/NewComer.h"
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/Sprite.h"
 
 NewComer* NewComer::create() { return qv::createAutoreleased<NewComer>(); }
 

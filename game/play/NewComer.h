@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
-#include "engine/nodes/Layer.h"
+#include "engine/scene/Layer.h"
 
 namespace qv {
 class Sprite;

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
-#include "engine/nodes/NineSliceSprite.h"
-#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/play/BoardGeometry.h"
 #include "game/play/BoardModel.h"
 #include "game/play/SkinUtils.h"

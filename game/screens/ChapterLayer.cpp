@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
-#include "engine/nodes/LayerColor.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/ui/Layout.h"
 #include "game/data/ConfigData.h"
 #include "game/screens/TopTouchLayer.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/NineSliceSprite.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/data/ConfigData.h"

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Log.h"
-#include "engine/nodes/LabelAtlas.h"
-#include "engine/nodes/ProgressTimer.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"

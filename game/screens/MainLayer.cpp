@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Log.h"
-#include "engine/nodes/LabelAtlas.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/system/HostMethods.h"
 #include "engine/ui/Button.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/core/Director.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/LabelAtlas.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/Sprite.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"

@@ -1,7 +1,7 @@
 #include "game/screens/OverOneGrade.h"
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Log.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/system/UserDefault.h"

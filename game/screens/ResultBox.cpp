@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Log.h"
-#include "engine/nodes/ProgressTimer.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"

@@ -1,8 +1,8 @@
 #include "game/screens/SkinCell.h"
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "game/data/ConfigData.h"

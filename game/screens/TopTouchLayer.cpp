@@ -1,7 +1,7 @@
 #include "game/screens/TopTouchLayer.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Ref.h"
 #include "game/screens/ChapterLayer.h"

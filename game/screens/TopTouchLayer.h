@@ -3,7 +3,7 @@
 // the screen, which pages between chapters by the drag.
 #pragma once
 
-#include "engine/nodes/Layer.h"
+#include "engine/scene/Layer.h"
 
 namespace qv {
 class EventListenerTouchOneByOne;

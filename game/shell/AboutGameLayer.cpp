@@ -1,6 +1,6 @@
 #include "game/shell/AboutGameLayer.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/system/HostMethods.h"
 #include "engine/ui/LayoutReader.h"

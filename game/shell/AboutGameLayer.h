@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/nodes/Layer.h"
+#include "engine/scene/Layer.h"
 
 class AboutGameLayer : public qv::Layer {
 public:

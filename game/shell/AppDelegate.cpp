@@ -1,7 +1,7 @@
 #include "game/shell/AppDelegate.h"
 
-#include "engine/core/Director.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/shell/GameLanguage.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSettings.h"

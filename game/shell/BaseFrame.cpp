@@ -1,6 +1,6 @@
 #include "game/shell/BaseFrame.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
 
 bool BaseFrame::init() {

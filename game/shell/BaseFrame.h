@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Types.h"
-#include "engine/nodes/Layer.h"
+#include "engine/scene/Layer.h"
 
 namespace qv::ui {
 class ImageView;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/nodes/TextureCache.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/system/FileUtils.h"
 #include "game/data/Strings.h"
 

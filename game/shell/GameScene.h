@@ -11,7 +11,7 @@
 #include <map>
 
 #include "engine/core/Event.h"
-#include "engine/nodes/Layer.h"
+#include "engine/scene/Layer.h"
 #include "game/platform/AdResultReceiver.h"
 #include "game/shell/RegisterLayerName.h"
 

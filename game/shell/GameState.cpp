@@ -1,6 +1,6 @@
 #include "game/shell/GameState.h"
 
-#include "engine/system/EngineState.h"
+#include "engine/state/EngineState.h"
 #include "game/data/ConfigData.h"
 #include "game/data/MgrChapter.h"
 #include "game/data/Strings.h"

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Log.h"
-#include "engine/nodes/Label.h"
-#include "engine/nodes/NineSliceSprite.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/HostMethods.h"
 #include "game/data/ConfigData.h"

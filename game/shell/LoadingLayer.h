@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/nodes/Layer.h"
+#include "engine/scene/Layer.h"
 
 namespace qv {
 class EventListenerCustom;

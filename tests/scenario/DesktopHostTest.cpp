@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/Clock.h"
 #include "game/platform/BridgeFixture.h"
 #include "host/AdOverlay.h"

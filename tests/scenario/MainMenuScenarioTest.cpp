@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "MenuSession.h"
-#include "engine/nodes/NineSliceSprite.h"
-#include "engine/nodes/Sprite.h"
-#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"

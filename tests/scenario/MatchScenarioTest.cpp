@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ScenarioFixture.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/match/MatchConfig.h"
 #include "game/shell/BaseFrame.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ScenarioFixture.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/system/UserDefault.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "FrameProbe.h"
 #include "ScenarioFixture.h"
-#include "engine/core/Director.h"
-#include "engine/nodes/ProgressTimer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"

@@ -13,7 +13,7 @@
 #include "ScenarioFixture.h"
 #include "app/runner/GameSession.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/data/ConfigData.h"
 #include "game/match/AchieveView.h"
 #include "game/match/MatchConfig.h"

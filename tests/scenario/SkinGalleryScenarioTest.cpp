@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "MenuSession.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -5,7 +5,7 @@
 
 #include "ScenarioFixture.h"
 #include "app/runner/GameSession.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/system/HttpClient.h"
 #include "support/LoopbackHttpServer.h"

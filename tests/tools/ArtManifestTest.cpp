@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/backend/common/FramePacer.h"
 #include "engine/backend/common/Letterbox.h"
 #include "engine/backend/common/PointerInput.h"
@@ -29,8 +29,8 @@
 #include "engine/backend/sdl/RedrawArea.h"
 #include "engine/backend/sdl/VideoDriver.h"
 #include "engine/backend/sdl/WindowFit.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/system/AudioEngine.h"
 #include "engine/system/FileUtils.h"

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/backend/sdl/PictureTextures.h"
 #include "engine/backend/sdl/ScaledPieces.h"
 #include "engine/backend/sdl/TextTextures.h"

@@ -8,7 +8,7 @@
 #include "engine/backend/sdl/PixelFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
-#include "engine/nodes/TextMeasure.h"
+#include "engine/scene/TextMeasure.h"
 #include "engine/system/FileUtils.h"
 
 namespace qv::sdl {

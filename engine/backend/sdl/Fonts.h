@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/core/Types.h"
 
 namespace qv::sdl {

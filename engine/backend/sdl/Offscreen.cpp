@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/backend/sdl/DesktopWindow.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/PixelFormat.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 
 namespace qv::sdl {

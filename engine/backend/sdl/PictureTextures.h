@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
-#include "engine/nodes/TextureCache.h"
+#include "engine/scene/TextureCache.h"
 
 namespace qv::sdl {
 

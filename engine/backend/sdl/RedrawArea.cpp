@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/nodes/TextureCache.h"
+#include "engine/scene/TextureCache.h"
 
 namespace qv::sdl {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/core/Types.h"
 
 namespace qv::sdl {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/nodes/TextureCache.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/system/FileUtils.h"
 
 namespace qv::web {

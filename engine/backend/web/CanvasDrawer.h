@@ -3,7 +3,7 @@
 // quads snap their edges to whole pixels so nine-slice pieces meet without seams).
 #pragma once
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/core/Types.h"
 
 namespace qv::web {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/nodes/TextMeasure.h"
+#include "engine/scene/TextMeasure.h"
 
 namespace qv::web {
 

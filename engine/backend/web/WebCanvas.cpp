@@ -9,7 +9,7 @@
 
 #include <emscripten.h>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/backend/common/FramePacer.h"
 #include "engine/backend/common/Letterbox.h"
 #include "engine/backend/common/PointerInput.h"
@@ -17,8 +17,8 @@
 #include "engine/backend/web/CanvasDrawer.h"
 #include "engine/backend/web/CanvasText.h"
 #include "engine/backend/web/WebAudioDevice.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/system/AudioEngine.h"
 
 namespace qv::web {

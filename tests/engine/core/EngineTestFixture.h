@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/Scene.h"
-#include "engine/system/EngineState.h"
+#include "engine/scene/Scene.h"
+#include "engine/state/EngineState.h"
 #include "engine/system/FileUtils.h"
 
 class EngineTest : public ::testing::Test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/system/AudioEngine.h"
 #include "engine/ui/LayoutReader.h"

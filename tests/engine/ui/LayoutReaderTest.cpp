@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"

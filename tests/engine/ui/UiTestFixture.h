@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/common/DrawList.h"
+#include "engine/scene/DrawList.h"
 #include "engine/core/EngineTestFixture.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/nodes/SpriteFrameCache.h"
-#include "engine/nodes/TextMeasure.h"
-#include "engine/nodes/TextureCache.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextMeasure.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/skeleton/SkeletonFactory.h"
 #include "engine/system/FileUtils.h"
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/core/EventListener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"

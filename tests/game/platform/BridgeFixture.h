@@ -14,11 +14,11 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/nodes/Layer.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/system/HostMethods.h"
 #include "engine/system/UserDefault.h"
 #include "game/data/ConfigData.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/play/BoardGeometry.h"
 
 TEST(BoardGeometry, CellScaleFollowsTheGridAndStaysWithinItsLimits) {

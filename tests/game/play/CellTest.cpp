@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 class CellTest : public PlayFixture {

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "PlayScreenFixture.h"
-#include "engine/nodes/LabelAtlas.h"
-#include "engine/nodes/ProgressTimer.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

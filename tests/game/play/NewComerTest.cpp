@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 class Hand : public PlayFixture {};

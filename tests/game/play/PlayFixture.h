@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/Scene.h"
-#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/system/FileUtils.h"
 #include "game/data/ConfigDataFixture.h"
 #include "game/play/SkinUtils.h"

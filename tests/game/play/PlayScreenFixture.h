@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EventDispatcher.h"
-#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonFactory.h"
 #include "game/play/BoardGeometry.h"
 #include "game/play/Cell.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "PlayFixture.h"
-#include "engine/nodes/NineSliceSprite.h"
+#include "engine/scene/NineSliceSprite.h"
 #include "game/play/BoardGeometry.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // levels, the arrows' own bounds and what leaving the screen does to a turn under way.
 #include <gtest/gtest.h>
 
-#include "engine/nodes/LabelAtlas.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "game/data/MgrChapter.h"

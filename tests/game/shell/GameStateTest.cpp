@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/nodes/Scene.h"
+#include "engine/scene/Scene.h"
 #include "game/data/ConfigDataFixture.h"
 #include "game/data/MgrChapter.h"
 #include "game/platform/CrossSDK.h"

@@ -2,9 +2,9 @@
 // progress and the hand-over to the first screen.
 #include "game/shell/LoadingLayer.h"
 
-#include "engine/nodes/Label.h"
-#include "engine/nodes/NineSliceSprite.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
 #include "game/shell/ShellFixture.h"
 
 namespace {

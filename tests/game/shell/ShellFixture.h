@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Ref.h"
-#include "engine/nodes/Scene.h"
-#include "engine/nodes/SpriteFrameCache.h"
-#include "engine/nodes/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/HostMethods.h"
 #include "game/data/ConfigDataFixture.h"

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "engine/nodes/Label.h"
-#include "engine/nodes/NineSliceSprite.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"

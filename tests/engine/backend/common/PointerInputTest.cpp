@@ -8,7 +8,7 @@
 #include "engine/backend/common/Letterbox.h"
 #include "engine/backend/common/PointerInput.h"
 #include "engine/core/EngineTestFixture.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 
 using namespace qv;
