@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionInstant.h"
+#include "engine/scene/ActionInstant.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "game/shell/ShellFixture.h"
