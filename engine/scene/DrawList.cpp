@@ -140,33 +140,37 @@ private:
 };
 }  // namespace
 
+uint64_t drawCommandHash(const DrawCommand& c) {
+    Mix m;
+    m.add(static_cast<uint64_t>(c.kind) | static_cast<uint64_t>(c.grayscale) << 8 |
+          static_cast<uint64_t>(c.flipX) << 9 | static_cast<uint64_t>(c.flipY) << 10 |
+          static_cast<uint64_t>(c.align) << 12 | static_cast<uint64_t>(c.piece) << 16);
+    const Affine& t = c.transform;
+    for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) m.add(v);
+    m.add(c.dest);
+    m.add(c.color);
+    switch (c.kind) {
+        case DrawKind::Quad:
+            m.add(c.texture ? (uint64_t{1} << 32) | c.texture->id : uint64_t{0});
+            m.add(c.source);
+            break;
+        case DrawKind::Text:
+            m.add(c.text);
+            m.add(c.font);
+            m.add(c.fontSize);
+            m.add(c.outlineColor);
+            m.add(c.outlineWidth);
+            break;
+        default:
+            break;
+    }
+    return m.value();
+}
+
 uint64_t drawListHash(const DrawList& list) {
     Mix m;
     m.add(static_cast<uint64_t>(list.size()));
-    for (const DrawCommand& c : list) {
-        m.add(static_cast<uint64_t>(c.kind) | static_cast<uint64_t>(c.grayscale) << 8 |
-              static_cast<uint64_t>(c.flipX) << 9 | static_cast<uint64_t>(c.flipY) << 10 |
-              static_cast<uint64_t>(c.align) << 12 | static_cast<uint64_t>(c.piece) << 16);
-        const Affine& t = c.transform;
-        for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) m.add(v);
-        m.add(c.dest);
-        m.add(c.color);
-        switch (c.kind) {
-            case DrawKind::Quad:
-                m.add(c.texture ? (uint64_t{1} << 32) | c.texture->id : uint64_t{0});
-                m.add(c.source);
-                break;
-            case DrawKind::Text:
-                m.add(c.text);
-                m.add(c.font);
-                m.add(c.fontSize);
-                m.add(c.outlineColor);
-                m.add(c.outlineWidth);
-                break;
-            default:
-                break;
-        }
-    }
+    for (const DrawCommand& c : list) m.add(drawCommandHash(c));
     return m.value();
 }
 

@@ -91,6 +91,8 @@ DrawList buildDrawList();
 // apart), textures by id: equal lists give equal values, so a window can skip presenting a frame
 // that would look like the last one. Cheap next to drawing: one pass, no allocation.
 uint64_t drawListHash(const DrawList& list);
+// The same fingerprint of one command, for telling which commands changed between two frames.
+uint64_t drawCommandHash(const DrawCommand& cmd);
 
 // One line per command, for logs, snapshots and test failure messages.
 std::string describeDrawCommand(const DrawCommand& cmd);
