@@ -231,7 +231,7 @@ void HeadlessRunner::touchMove(const qv::Vec2& p) { dispatcher()->handleTouchMov
 void HeadlessRunner::touchUp(const qv::Vec2& p) { dispatcher()->handleTouchEnded(kTouchId, p); }
 
 bool HeadlessRunner::step(const Command& c, const std::string& name, int& code) {
-    return (this->*c.spec->handle)(c, name, code);
+    return (this->*c.row->handle)(c, name, code);
 }
 
 namespace {

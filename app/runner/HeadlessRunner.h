@@ -62,7 +62,7 @@ private:
     void touchMove(const qv::Vec2& p);
     void touchUp(const qv::Vec2& p);
     // The command table's handlers (Script.cpp), one per command; false stops the run with `code`.
-    friend const std::vector<CommandSpec>& commandTable();
+    friend const std::vector<CommandRow>& commandTable();
     bool runWait(const Command& c, const std::string& name, int& code);
     bool runDown(const Command& c, const std::string& name, int& code);
     bool runMove(const Command& c, const std::string& name, int& code);

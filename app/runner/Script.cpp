@@ -139,11 +139,11 @@ bool parseKey(const Words& w, Command& c, std::string& why) {
 
 bool parseHost(const Words& w, Command& c, std::string& why) {
     if (w.size() < 2) return refuse(why, "host wants what it answers: " + hostUsage());
-    const HostCommandSpec* spec = findHostCommand(w[1]);
-    if (!spec) return refuse(why, "unknown host answer; known: " + hostUsage());
+    const HostCommandRow* row = findHostCommand(w[1]);
+    if (!row) return refuse(why, "unknown host answer; known: " + hostUsage());
     c.word = w[1];
     c.args.assign(w.begin() + 2, w.end());
-    const std::string f = spec->form;
+    const std::string f = row->form;
     if (w.size() - 2 != f.size()) return refuse(why, "wrong arguments; known: " + hostUsage());
     for (size_t i = 0; i < f.size(); ++i) {
         const std::string& a = w[i + 2];
@@ -197,9 +197,9 @@ bool parseShot(const Words& w, Command& c, std::string& why) {
 }  // namespace
 
 // Add a command here, give HeadlessRunner its handler and docs/SCRIPTING.md its row.
-const std::vector<CommandSpec>& commandTable() {
+const std::vector<CommandRow>& commandTable() {
     using R = HeadlessRunner;
-    static const std::vector<CommandSpec> table = {
+    static const std::vector<CommandRow> table = {
         {"wait", "S", "advance S seconds of virtual time in frames of 1/60 s", parseWait, &R::runWait},
         {"down", "X Y", "a touch begins at a world point (design units, y up)", parsePoint, &R::runDown},
         {"move", "X Y", "the touch moves to a world point", parsePoint, &R::runMove},
@@ -239,8 +239,8 @@ const std::vector<CommandSpec>& commandTable() {
     return table;
 }
 
-const std::vector<HostCommandSpec>& hostCommandTable() {
-    static const std::vector<HostCommandSpec> table = {
+const std::vector<HostCommandRow>& hostCommandTable() {
+    static const std::vector<HostCommandRow> table = {
         {"video", "iii", "RECEIVER KIND RESULT"}, {"inter", "ii", "KIND RESULT"},
         {"videoready", "iib", "A B 0|1"},         {"interready", "iib", "A B 0|1"},
         {"oppologin", "ww", "TOKEN SSOID"},       {"vivologin", "w", "NAME"},
@@ -252,30 +252,30 @@ const std::vector<HostCommandSpec>& hostCommandTable() {
     return table;
 }
 
-const CommandSpec* findCommand(const std::string& name) {
-    for (const CommandSpec& spec : commandTable())
-        if (name == spec.name) return &spec;
+const CommandRow* findCommand(const std::string& name) {
+    for (const CommandRow& row : commandTable())
+        if (name == row.name) return &row;
     return nullptr;
 }
 
-const HostCommandSpec* findHostCommand(const std::string& name) {
-    for (const HostCommandSpec& spec : hostCommandTable())
-        if (name == spec.name) return &spec;
+const HostCommandRow* findHostCommand(const std::string& name) {
+    for (const HostCommandRow& row : hostCommandTable())
+        if (name == row.name) return &row;
     return nullptr;
 }
 
 std::string commandNames() {
     std::string out;
-    for (const CommandSpec& spec : commandTable()) out += (out.empty() ? "" : ", ") + std::string(spec.name);
+    for (const CommandRow& row : commandTable()) out += (out.empty() ? "" : ", ") + std::string(row.name);
     return out;
 }
 
 std::string hostUsage() {
     std::string out;
-    for (const HostCommandSpec& spec : hostCommandTable()) {
+    for (const HostCommandRow& row : hostCommandTable()) {
         if (!out.empty()) out += " | ";
-        out += std::string("host ") + spec.name;
-        if (*spec.arguments) out += std::string(" ") + spec.arguments;
+        out += std::string("host ") + row.name;
+        if (*row.arguments) out += std::string(" ") + row.arguments;
     }
     return out;
 }
@@ -301,10 +301,10 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         Command c;
         c.line = lineNo;
         c.text = line;
-        c.spec = findCommand(w[0]);
-        if (!c.spec) return fail("unknown command \"" + w[0] + "\"; the commands are " + commandNames());
+        c.row = findCommand(w[0]);
+        if (!c.row) return fail("unknown command \"" + w[0] + "\"; the commands are " + commandNames());
         std::string why;
-        if (!c.spec->parse(w, c, why)) return fail(why);
+        if (!c.row->parse(w, c, why)) return fail(why);
         out.push_back(std::move(c));
     }
     return true;

@@ -23,7 +23,7 @@ using CommandHandler = bool (HeadlessRunner::*)(const Command& c, const std::str
 
 // One row of the runner's command table (Script.cpp): the parser, the list of commands in
 // messages and the run all read it, and docs/SCRIPTING.md is checked against it.
-struct CommandSpec {
+struct CommandRow {
     const char* name;
     const char* arguments;  // as the guide writes them after the name ("X Y"); "" for none
     const char* help;
@@ -32,27 +32,27 @@ struct CommandSpec {
 };
 
 // The host subcommands: 'i' a whole number, 'n' any number >= 0, 'b' 0 or 1, 'w' a word.
-struct HostCommandSpec {
+struct HostCommandRow {
     const char* name;
     const char* form;
     const char* arguments;  // as the guide writes them after "host NAME"
 };
 
-const std::vector<CommandSpec>& commandTable();
-const std::vector<HostCommandSpec>& hostCommandTable();
+const std::vector<CommandRow>& commandTable();
+const std::vector<HostCommandRow>& hostCommandTable();
 // The row named `name`; nullptr for none.
-const CommandSpec* findCommand(const std::string& name);
-const HostCommandSpec* findHostCommand(const std::string& name);
+const CommandRow* findCommand(const std::string& name);
+const HostCommandRow* findHostCommand(const std::string& name);
 
 struct Command {
-    const CommandSpec* spec = nullptr;
+    const CommandRow* row = nullptr;
     int line = 0;
     std::vector<double> numbers;  // the numeric arguments, in order
     std::string word;             // press, shot: the name; key: the key; host: what; language: the code
     std::vector<std::string> args;  // host: its arguments as written
     std::string text;             // the line as written, without its comment
 
-    bool is(const std::string& name) const { return spec && name == spec->name; }
+    bool is(const std::string& name) const { return row && name == row->name; }
 };
 
 // The command words, for messages: "wait, down, ...".

@@ -342,11 +342,11 @@ std::string usage(const std::string& name, const char* arguments) {
 TEST(ScriptingGuide, NamesEveryCommandAndNoOther) {
     const std::string doc = readFile(std::string(QV_SOURCE_DIR) + "/docs/SCRIPTING.md");
     std::vector<std::string> table;
-    for (const runner::CommandSpec& spec : runner::commandTable()) table.push_back(usage(spec.name, spec.arguments));
+    for (const runner::CommandRow& row : runner::commandTable()) table.push_back(usage(row.name, row.arguments));
     EXPECT_EQ(firstCells(doc, "## Commands"), table);
 
     std::vector<std::string> host;
-    for (const runner::HostCommandSpec& spec : runner::hostCommandTable())
-        host.push_back(usage(std::string("host ") + spec.name, spec.arguments));
+    for (const runner::HostCommandRow& row : runner::hostCommandTable())
+        host.push_back(usage(std::string("host ") + row.name, row.arguments));
     EXPECT_EQ(firstCells(doc, "### Host answers and settings"), host);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "support/BoardCells.h"
 #include "tools/levels/BitSearch.h"
 #include "tools/levels/Board.h"
 #include "tools/levels/Generator.h"
@@ -13,23 +14,10 @@
 #include "tools/levels/Symmetry.h"
 
 using namespace qv::levels;
+using qv::levels::fixtures::board;
+using qv::levels::fixtures::rectangle;
 
 namespace {
-
-Level rectangle(int w, int h, Cell start) {
-    Level cells{start};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (Cell{x, y} != start) cells.push_back({x, y});
-    return cells;
-}
-
-Board board(const Level& cells) {
-    Board b;
-    std::string reason;
-    EXPECT_TRUE(Board::build(cells, b, reason)) << reason;
-    return b;
-}
 
 void expectSame(const SolvedLevel& a, const SolvedLevel& b) {
     EXPECT_EQ(a.hardness.solutions, b.hardness.solutions);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "support/BoardCells.h"
 #include "tools/levels/Board.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/PathCounter.h"
@@ -10,25 +11,8 @@
 #include "tools/levels/Solver.h"
 
 using namespace qv::levels;
-
-namespace {
-
-Board board(const Level& cells) {
-    Board b;
-    std::string reason;
-    EXPECT_TRUE(Board::build(cells, b, reason)) << reason;
-    return b;
-}
-
-Level rectangle(int w, int h, Cell start) {
-    Level cells{start};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (Cell{x, y} != start) cells.push_back({x, y});
-    return cells;
-}
-
-}  // namespace
+using qv::levels::fixtures::board;
+using qv::levels::fixtures::rectangle;
 
 TEST(PathCounter, OpenSquaresMatchThePublishedTables) {
     // Directed strokes over every start, and from a corner, on the open n x n board.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/BoardCells.h"
 #include "tools/levels/Board.h"
 #include "tools/levels/Cli.h"
 #include "tools/levels/LevelFile.h"
@@ -19,16 +20,10 @@
 
 namespace fs = std::filesystem;
 using namespace qv::levels;
+using qv::levels::fixtures::board;
+using qv::levels::fixtures::rectangle;
 
 namespace {
-
-Level rectangle(int w, int h, Cell start) {
-    Level cells{start};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (Cell{x, y} != start) cells.push_back({x, y});
-    return cells;
-}
 
 // A w x h rectangle without the cells in `holes`.
 Level holed(int w, int h, Cell start, const Level& holes) {

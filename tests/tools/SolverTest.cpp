@@ -1,31 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "support/BoardCells.h"
 #include "tools/levels/Board.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/Rng.h"
 #include "tools/levels/Solver.h"
 
 using namespace qv::levels;
-
-namespace {
-
-Board board(const Level& cells) {
-    Board b;
-    std::string reason;
-    EXPECT_TRUE(Board::build(cells, b, reason)) << reason;
-    return b;
-}
-
-// Cells of a w x h rectangle, the given start first.
-Level rectangle(int w, int h, Cell start) {
-    Level cells{start};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (Cell{x, y} != start) cells.push_back({x, y});
-    return cells;
-}
-
-}  // namespace
+using qv::levels::fixtures::board;
+using qv::levels::fixtures::rectangle;
 
 TEST(Solver, CountsKnownBoards) {
     struct Case {
