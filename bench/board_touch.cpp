@@ -70,7 +70,7 @@ void BM_TouchMovedStepAndCut(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchMovedStepAndCut);
 
-// The largest board the game plays (7 x 9), one stroke row by row.
+// The largest board the game plays (9 x 12), one stroke row by row.
 std::string fullBoardLevelFile() {
     const int columns = LevelFileReader::kMaxColumns, rows = LevelFileReader::kMaxRows;
     std::ostringstream out;

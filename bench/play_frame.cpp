@@ -1,10 +1,10 @@
 // One frame of the play screen as the desktop window runs it, while a finger drags back and
-// forth along the solution of the largest board the game plays (7 x 9, every cell): each frame
+// forth along the solution of the largest board the game plays (9 x 12, every cell): each frame
 // the finger moves one cell on (the cat grows) or one cell back (the cat is cut), the frame
 // runs, and the scene is turned into the window's one reused draw list and its fingerprint
 // (what decides whether the frame is presented).
 //
-// A larger board (the old 12 x 12 case) is refused by the game: it runs off the screen.
+// A larger board is refused by the game (its board limits).
 #include <benchmark/benchmark.h>
 
 #include <sstream>

@@ -15,10 +15,12 @@ namespace LevelFileReader {
 
 // Path files are made for 150 levels; the shipped files hold exactly that many.
 constexpr int kPathFileLevels = 150;
-// The play screen fits at most 7 columns and 9 rows; a larger board runs off the screen, so the
-// game refuses it (and a board with more cells than that has repeated cells).
-constexpr int kMaxColumns = 7;
-constexpr int kMaxRows = 9;
+// The largest board the game plays: 9 columns and 12 rows. The play screens shrink the cells of
+// a large board until it fits between their bars on every frame (game/play/BoardGeometry), and
+// at 9 x 12 the cells are still big enough to touch; a larger board is refused (and a board with
+// more cells than that has repeated cells).
+constexpr int kMaxColumns = 9;
+constexpr int kMaxRows = 12;
 constexpr int kMaxCells = kMaxColumns * kMaxRows;
 
 struct Cell {
@@ -61,7 +63,7 @@ struct Content {
 // overflow. Never throws.
 Content parse(std::string_view text);
 
-// Why a level lies outside the board limits (columns 0..6, rows 0..8, at most 63 cells), or
+// Why a level lies outside the board limits (columns 0..8, rows 0..11, at most 108 cells), or
 // an empty string when it lies inside. The game refuses such a level.
 std::string boardLimitProblem(const std::vector<Cell>& cells);
 

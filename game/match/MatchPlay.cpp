@@ -61,10 +61,9 @@ bool MatchPlay::init() {
     qv::Node* tc = bg ? bg->getChildByName("n_tc") : nullptr;
     qv::Node* bc = bg ? bg->getChildByName("n_bc") : nullptr;
     const float top = visibleOrigin_.y + visibleSize_.height;
-    const bool tall = visibleSize_.width > 0.f && visibleSize_.height / visibleSize_.width > 2.f;
     if (tl) tl->setPosition(visibleOrigin_.x, top);
     if (bc) bc->setPosition(centre_.x, visibleOrigin_.y);
-    if (tc) tc->setPosition(centre_.x, top - (tall ? 50.f : 10.f));
+    if (tc) tc->setPosition(centre_.x, top - board::matchPanelDrop(visibleSize_));
 
     const auto button = [](qv::Node* parent, const char* name) {
         return parent ? dynamic_cast<qv::ui::Button*>(parent->getChildByName(name)) : nullptr;

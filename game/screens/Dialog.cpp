@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/Strings.h"
 #include "game/platform/AdSlots.h"
+#include "game/play/BoardGeometry.h"
 #include "game/play/SkinUtils.h"
 #include "game/shell/DialogHelper.h"
 #include "game/shell/Utils.h"
@@ -53,7 +54,7 @@ void Dialog::initWithParent(qv::Layer* parent) {
     if (tag_ == kTagMain)
         giftLayout_->setPosition(utils->getFullWithPosX() - 150.f, origin.y + visible.height * 0.5f - 170.f);
     else
-        giftLayout_->setPosition(utils->getFullWithPosX() - 130.f, utils->getFullHieghtPosY() - 250.f);
+        giftLayout_->setPosition(utils->getFullWithPosX() - 130.f, utils->getFullHieghtPosY() - board::kGiftBelowTop);
     parent_->addChild(giftLayout_, kGiftZ);
     giftAni_ = SkinUtils::getInstance()->builDragonInfo("jxlb_Project");
     if (giftAni_) {

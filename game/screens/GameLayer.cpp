@@ -30,7 +30,6 @@ constexpr int kAroundZ = 10;
 constexpr int kHandZ = 102;
 constexpr int kRewardNumberZ = 101;
 constexpr float kLevelPanelRoom = 135.f;  // the panel is the number's width plus this
-constexpr float kBarBelowTop = 200.f;
 const qv::Vec2 kTipFace{117.f, 87.f};
 const qv::Vec2 kVideoFace{105.f, 84.f};
 const qv::Vec2 kBarInFrame{225.f, 28.f};
@@ -153,7 +152,7 @@ void GameLayer::buildCountdownBar() {
     Utils* utils = Utils::getInstance();
     barFrame_ = qv::Sprite::createWithSpriteFrameName("game/progress_02.png");
     utils->scaleRefToWindow(barFrame_);
-    barFrame_->setPosition(centre_.x, utils->getFullHieghtPosY() - kBarBelowTop);
+    barFrame_->setPosition(centre_.x, utils->getFullHieghtPosY() - board::kCountdownBelowTop);
     addChild(barFrame_, 0);
     bar_ = qv::ProgressTimer::create(qv::Sprite::createWithSpriteFrameName("game/progress_01.png"));
     bar_->setType(qv::ProgressTimer::Type::Bar);

@@ -113,7 +113,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndHelpWithZero) {
     EXPECT_EQ(run({"solve", "x.json", "--budget", "-1"}), kExitUsage);
     EXPECT_EQ(run({"generate", "--cells", "9-4", "--count", "3", "--seed", "1", "--out", "x"}), kExitUsage);
     EXPECT_EQ(run({"generate", "--cells", "4-9", "--count", "3", "--out", "x"}), kExitUsage);
-    EXPECT_EQ(run({"generate", "--cells", "4-99", "--count", "3", "--seed", "1", "--out", "x"}), kExitUsage);
+    EXPECT_EQ(run({"generate", "--cells", "4-200", "--count", "3", "--seed", "1", "--out", "x"}), kExitUsage);
     EXPECT_EQ(run({"match-tables", "--levels", "x"}), kExitUsage);
     EXPECT_FALSE(err_.str().empty());
     for (const char* cmd : {"validate", "solve", "generate", "match-tables"}) {
@@ -204,11 +204,11 @@ TEST_F(Cli, MatchTablesNeedsLevels) {
 }
 
 TEST_F(Cli, NoScreenCheckDropsOnlyTheCentringRuleNotTheBoardLimits) {
-    // The game refuses a board wider than 7 columns, so validate always does too.
-    const std::string wide = file("wide.json", R"({"1":[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0]]})");
+    // The game refuses a board wider than 9 columns, so validate always does too.
+    const std::string wide = file("wide.json", R"({"1":[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0],[8,0],[9,0]]})");
     const std::string offCentre = file("off.json", R"({"1":[[1,1],[2,1]]})");
     EXPECT_EQ(run({"validate", "--no-screen-check", wide}), kExitProblem);
-    EXPECT_NE(out_.str().find("8 columns wide"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("10 columns wide"), std::string::npos) << out_.str();
     EXPECT_EQ(run({"validate", offCentre}), kExitProblem);
     EXPECT_EQ(run({"validate", "--no-screen-check", offCentre}), kExitOk) << out_.str();
 }

@@ -97,7 +97,7 @@ TEST(Generator, IntroOpensWithTheTutorialAndTinyBoards) {
 TEST(Generator, ImpossibleOptionsAreRefused) {
     std::string reason;
     GenerateOptions o = small(1);
-    o.maxCells = 64;  // more than a 7 x 9 board holds
+    o.maxCells = 109;  // more than a 9 x 12 board holds
     EXPECT_FALSE(checkGenerateOptions(o, reason));
     o = small(1);
     o.minCells = 1;

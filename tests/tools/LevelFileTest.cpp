@@ -37,8 +37,9 @@ const Broken kBroken[] = {
     {"diagonal", R"({"1":[[0,0],[1,1],[1,0]]})", 1, "cell 2 (1,1) is not next to cell 1 (0,0)"},
     {"jump", R"({"1":[[0,0],[1,0]],"2":[[0,0],[2,0],[1,0]]})", 2, "cell 2 (2,0) is not next to cell 1"},
     {"huge jump", R"({"1":[[0,0],[2147483647,0]]})", 1, "is not next to cell 1"},
-    {"too wide", R"({"1":[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0]]})", 1, "8 columns wide"},
-    {"too high", R"({"1":[[0,0],[0,1],[0,2],[0,3],[0,4],[0,5],[0,6],[0,7],[0,8],[0,9]]})", 1, "10 rows high"},
+    {"too wide", R"({"1":[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0],[8,0],[9,0]]})", 1, "10 columns wide"},
+    {"too high", R"({"1":[[0,0],[0,1],[0,2],[0,3],[0,4],[0,5],[0,6],[0,7],[0,8],[0,9],[0,10],[0,11],[0,12]]})", 1,
+     "13 rows high"},
     {"off centre column", R"({"1":[[1,0],[2,0]]})", 1, "no cell in column 0"},
     {"off centre row", R"({"1":[[0,1],[0,2]]})", 1, "no cell in row 0"},
 };
@@ -122,10 +123,10 @@ TEST(LevelFile, MoreLevelsThanAPathFileHoldsIsAProblemOfTheFile) {
 
 TEST(LevelFile, TooManyCellsForTheBoardIsReported) {
     std::string text = R"({"1":[[0,0])";
-    for (int i = 0; i < 70; ++i) text += ",[0,0]";
+    for (int i = 0; i < 110; ++i) text += ",[0,0]";
     const auto data = parseLevelFile(text + "]}");
     ASSERT_FALSE(data.ok());
     bool named = false;
-    for (const auto& p : data.problems) named = named || p.reason.find("71 cells; a board holds at most 63") != std::string::npos;
+    for (const auto& p : data.problems) named = named || p.reason.find("111 cells; a board holds at most 108") != std::string::npos;
     EXPECT_TRUE(named);
 }

@@ -193,36 +193,38 @@ TEST(Rating, RunsOutOfBudgetVisibly) {
     EXPECT_FALSE(r.complete);
 }
 
-TEST(ScreenFit, TableOfBoardsAndFrames) {
+TEST(ScreenFit, EveryBoardWithinTheLimitsFitsEveryFrame) {
+    ASSERT_EQ(checkedFrames().size(), 5u);
+    for (const auto& f : checkedFrames())
+        for (int columns = 1; columns <= kMaxScreenColumns; ++columns)
+            for (int rows = 1; rows <= kMaxScreenRows; ++rows) {
+                SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows) + " on " + f.name);
+                const FitResult r = fitOnFrame(columns - 1, rows - 1, f);
+                EXPECT_TRUE(r.fits);
+                EXPECT_FALSE(r.tooWide || r.tooTall);
+                EXPECT_GT(r.scale, 0.3f);
+                EXPECT_LE(r.scale, 0.92f);
+            }
+    // The rule's scale where the board fits at it, a smaller one where not.
     struct Case {
         int columns, rows;
         size_t frame;  // index into checkedFrames()
-        bool tooWide, tooTall;
+        float scale;
     };
-    ASSERT_EQ(checkedFrames().size(), 5u);
     const Case cases[] = {
-        {3, 3, 0, false, false}, {7, 8, 0, false, false}, {7, 9, 0, false, true},  // the top row under the bar
-        {2, 9, 0, false, true},  {5, 9, 3, false, true},  {5, 8, 3, false, false},
-        {7, 7, 1, true, false},  // 1080x2340 shows 616 of the 750 design pixels in width
-        {6, 8, 1, false, false}, {6, 6, 2, false, false}, {6, 6, 3, true, false}, {5, 5, 3, false, false},
-        // The 3:4 tablet shows the design's width and 1000 of its height.
-        {7, 4, 4, false, false}, {3, 4, 4, false, true}, {7, 5, 4, false, true}, {8, 3, 4, true, false},
+        {5, 5, 0, 0.92f},                    // the rule's upper limit
+        {7, 4, 0, 690.f / 993.f},            // the rule's 0.695 fits the design frame
+        {7, 4, 1, (615.69f - 16.f) / 993.f},  // 1080x2340 shows 616 of the 750 design pixels
+        {9, 1, 0, 734.f / 1279.f},           // wider than the rule's floor allows
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " on " + checkedFrames()[c.frame].name);
-        const FitResult r = fitOnFrame(c.columns - 1, c.rows - 1, checkedFrames()[c.frame]);
-        EXPECT_EQ(r.tooWide, c.tooWide);
-        EXPECT_EQ(r.tooTall, c.tooTall);
-        EXPECT_EQ(r.fits, !c.tooWide && !c.tooTall);
+        EXPECT_NEAR(fitOnFrame(c.columns - 1, c.rows - 1, checkedFrames()[c.frame]).scale, c.scale, 1e-3f);
     }
-    EXPECT_TRUE(screenFitProblem(rectangle(7, 8, {0, 0})).empty());
-    EXPECT_NE(screenFitProblem(rectangle(4, 9, {0, 0})).find("top bar"), std::string::npos);
-    // Every other frame cuts a 7 x 8 board, sides or bars; a 5 x 3 one fits them all.
-    const std::vector<std::string> found = frameFitFindings(rectangle(7, 8, {0, 0}));
-    ASSERT_EQ(found.size(), 4u);
-    EXPECT_NE(found[0].find("sides on the 1080x2340 frame"), std::string::npos) << found[0];
-    EXPECT_NE(found[3].find("bar or the bottom buttons on the 1536x2048"), std::string::npos) << found[3];
-    EXPECT_TRUE(frameFitFindings(rectangle(5, 3, {0, 0})).empty());
+    EXPECT_TRUE(screenFitProblem(rectangle(9, 12, {0, 0})).empty());
+    EXPECT_TRUE(frameFitFindings(rectangle(9, 12, {0, 0})).empty());
+    EXPECT_TRUE(frameFitFindings(rectangle(1, 12, {0, 0})).empty());
+    EXPECT_TRUE(frameFitFindings(rectangle(9, 1, {0, 0})).empty());
 }
 
 TEST(ValidateCli, NotesNearRepeatsUpToSymmetry) {
@@ -247,14 +249,14 @@ TEST(ValidateCli, NotesNearRepeatsUpToSymmetry) {
     std::ostringstream o2, e2;
     EXPECT_EQ(runCli({"validate", "--no-fit-check", "--no-repeat-check", f}, o2, e2), kExitOk);
     EXPECT_NE(o2.str().find("\"notes\":0,"), std::string::npos) << o2.str();
-    // The frames of phones and tablets are noted, not refused.
+    // These boards fit every frame of phones and tablets: the fit check notes nothing.
     std::ostringstream o3, e3;
     EXPECT_EQ(runCli({"validate", "--no-repeat-check", f}, o3, e3), kExitOk);
-    EXPECT_NE(o3.str().find("on the 1080x2520 frame\"}"), std::string::npos) << o3.str();
+    EXPECT_NE(o3.str().find("\"notes\":0,\"problems\":0}"), std::string::npos) << o3.str();
     fs::remove_all(dir);
 }
 
-TEST(ValidateCli, FindsRepeatsTurnedOrMirroredAndBoardsThatDoNotFit) {
+TEST(ValidateCli, FindsRepeatsTurnedOrMirroredAndPassesTheLargestBoards) {
     const fs::path dir = fs::temp_directory_path() / ("qv_rating_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
@@ -273,13 +275,15 @@ TEST(ValidateCli, FindsRepeatsTurnedOrMirroredAndBoardsThatDoNotFit) {
     std::ostringstream o2, e2;
     EXPECT_EQ(runCli({"validate", "--no-repeat-check", a, b}, o2, e2), kExitOk) << o2.str();
 
+    // The tallest and the widest board the game plays fit the screen: the layout shrinks them.
     const std::string tall = (dir / "tall.json").string();
-    std::string cells = "[[0,0]";
-    for (int y = 1; y < 9; ++y) cells += ",[0," + std::to_string(y) + "]";
-    ASSERT_TRUE(writeTextFile(tall, "{\"1\":" + cells + "]}"));
+    std::string column = "[[0,0]", row = "[[0,0]";
+    for (int y = 1; y < kMaxScreenRows; ++y) column += ",[0," + std::to_string(y) + "]";
+    for (int x = 1; x < kMaxScreenColumns; ++x) row += ",[" + std::to_string(x) + ",0]";
+    ASSERT_TRUE(writeTextFile(tall, "{\"1\":" + column + "],\"2\":" + row + "]}"));
     std::ostringstream o3, e3;
-    EXPECT_EQ(runCli({"validate", tall}, o3, e3), kExitProblem);
-    EXPECT_NE(o3.str().find("top bar"), std::string::npos) << o3.str();
+    EXPECT_EQ(runCli({"validate", tall}, o3, e3), kExitOk) << o3.str();
+    EXPECT_NE(o3.str().find("\"notes\":0,\"problems\":0}"), std::string::npos) << o3.str();
     std::ostringstream o4, e4;
     EXPECT_EQ(runCli({"validate", "--no-fit-check", tall}, o4, e4), kExitOk) << o4.str();
     fs::remove_all(dir);

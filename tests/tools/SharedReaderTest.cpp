@@ -56,8 +56,8 @@ TEST_F(SharedReader, ToolAndGameHoldTheSameCellsForOddFiles) {
 }
 
 TEST_F(SharedReader, TheGameRefusesWhatTheValidatorRefusesForSize) {
-    // 8 columns: the validator's size rule and the game's board limit are one rule.
-    const std::string wide = R"({"1":[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0]],"2":[[0,0],[0,1]]})";
+    // 10 columns: the validator's size rule and the game's board limit are one rule.
+    const std::string wide = R"({"1":[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0],[8,0],[9,0]],"2":[[0,0],[0,1]]})";
     const auto tool = qv::levels::parseLevelFile(wide);
     ASSERT_FALSE(tool.ok());
     EXPECT_EQ(tool.problems[0].level, 1);

@@ -22,15 +22,13 @@ struct Problem {
     std::string reason;
 };
 
-// The play screen picks one cell scale from the largest column and row; from 8 columns on the
-// scale sits at its lower limit and the board runs off the screen, so shipped boards stay
-// inside 7 columns and 9 rows.
-// The game refuses a larger board (LevelFileReader's board limits).
+// The play screens shrink a large board's cells until it fits between their bars, down to the
+// 9 x 12 board; the game refuses a larger one (LevelFileReader's board limits).
 constexpr int kMaxScreenColumns = LevelFileReader::kMaxColumns;
 constexpr int kMaxScreenRows = LevelFileReader::kMaxRows;
 
 struct ParseOptions {
-    // The board limits the game plays by (7 columns, 9 rows), and with them the centring rule.
+    // The board limits the game plays by (9 columns, 12 rows), and with them the centring rule.
     bool checkScreenFit = true;
     // Column 0 and row 0 in use, so the board sits in the middle of the screen.
     bool checkCentring = true;

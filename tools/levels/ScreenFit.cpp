@@ -25,17 +25,15 @@ FitResult fitOnFrame(int maxX, int maxY, const Frame& frame) {
     const float scale = std::max(frame.width / dw, frame.height / dh);
     const qv::Size visible{frame.width / scale, frame.height / scale};
     const qv::Vec2 origin{(dw - visible.width) * 0.5f, (dh - visible.height) * 0.5f};
-    const float s = board::chooseCellScale(visible, maxX, maxY);
-    const qv::Vec2 org = board::boardOrigin(origin, visible, s, maxX, maxY);
-    const qv::Vec2 low = board::gridToPixel(org, s, {0.f, 0.f});
-    const qv::Vec2 high = board::gridToPixel(org, s, {static_cast<float>(maxX), static_cast<float>(maxY)});
-    const float half = board::kCellSize * 0.5f * s;
+    const float s = board::fitCellScale(origin, visible, maxX, maxY);
+    const qv::Rect board = board::boardExtent(board::fitBoardOrigin(origin, visible, s, maxX, maxY), s, maxX, maxY);
+    const board::Band band = board::freeBand(origin, visible);
     // Half a pixel of slack for float rounding.
     constexpr float kSlack = 0.5f;
     FitResult r;
-    r.tooWide = low.x - half < origin.x - kSlack || high.x + half > origin.x + visible.width + kSlack;
-    r.tooTall = low.y - half < origin.y + kBottomButtonRoom - kSlack ||
-                high.y + half > origin.y + visible.height - kTopBarRoom + kSlack;
+    r.scale = s;
+    r.tooWide = board.minX() < origin.x - kSlack || board.maxX() > origin.x + visible.width + kSlack;
+    r.tooTall = board.minY() < band.bottom - kSlack || board.maxY() > band.top + kSlack;
     r.fits = !r.tooWide && !r.tooTall;
     return r;
 }

@@ -59,8 +59,8 @@ protected:
     std::string pathFileText(int n) const { return readText(writable_ / ("write" + std::to_string(n) + ".json")); }
 
     // Level k has k+1 cells, a snake through the 7 columns from (0, shift) row by row, so a
-    // level stays inside the board limits up to 63 cells (k = 62 with no shift); a larger k
-    // makes a level the game refuses. `shift` moves the rows so files can be told apart.
+    // level stays inside the board limits up to 84 cells (12 rows, k = 83 with no shift); a
+    // larger k makes a level the game refuses. `shift` moves the rows so files can be told apart.
     static std::string levelsJson(int count, int shift = 0) {
         std::string s = "{";
         for (int k = 1; k <= count; ++k) {

@@ -294,14 +294,15 @@ TEST_F(JsonToolTest, LevelsOutsideTheBoardLimitsAreRefusedWithALogLine) {
         const char* why;
     };
     const Case cases[] = {
-        {"8 columns", "[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0]]", "cell (7,0) lies outside columns 0..6 and rows 0..8"},
-        {"10 rows", "[[0,0],[0,9]]", "cell (0,9) lies outside"},
+        {"10 columns", "[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0],[8,0],[9,0]]",
+         "cell (9,0) lies outside columns 0..8 and rows 0..11"},
+        {"13 rows", "[[0,0],[0,12]]", "cell (0,12) lies outside"},
         {"negative", "[[0,0],[-1,0]]", "cell (-1,0) lies outside"},
         {"far away", "[[0,0],[1000000,0]]", "cell (1000000,0) lies outside"},
-        {"too many cells", many, "1001 cells; a board holds at most 63"},
+        {"too many cells", many, "1001 cells; a board holds at most 108"},
     };
     for (const auto& c : cases) {
-        writeLevelFile(1, R"({"1":[[0,0],[1,0]],"2":)" + c.cells + R"(,"3":[[6,8],[6,7]]})");
+        writeLevelFile(1, R"({"1":[[0,0],[1,0]],"2":)" + c.cells + R"(,"3":[[8,11],[8,10]]})");
         log_.clear();
         JsonTool tool;
         ASSERT_TRUE(tool.readConfigJsonDataInfo(1)) << c.name;
@@ -309,7 +310,7 @@ TEST_F(JsonToolTest, LevelsOutsideTheBoardLimitsAreRefusedWithALogLine) {
         EXPECT_EQ(tool.getLevelNums(1), 3) << c.name;
         EXPECT_TRUE(tool.copyLevelPoints(1).empty()) << c.name;
         EXPECT_EQ(tool.copyLevelPoints(0), pts({{0, 0}, {1, 0}})) << c.name;
-        EXPECT_EQ(tool.copyLevelPoints(2), pts({{6, 8}, {6, 7}})) << c.name;
+        EXPECT_EQ(tool.copyLevelPoints(2), pts({{8, 11}, {8, 10}})) << c.name;
         EXPECT_TRUE(loggedStartingWith(std::string("error: level \"2\" of config/Level1.json is outside the board limits (") +
                                        c.why))
             << c.name;

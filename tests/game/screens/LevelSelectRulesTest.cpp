@@ -2,6 +2,9 @@
 // colours, the scroll position of a chapter page and the videos that open a chapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/screens/ChapterLayer.h"
@@ -61,7 +64,7 @@ TEST(LevelSelectMiniature, EveryTurnStartsANewBarSharingTheCorner) {
 }
 
 TEST(LevelSelectMiniature, SmallCellsShrinkTheWholePicture) {
-    // Seven columns and nine rows (the board limits): pitch min(18, 15.6) = 15.6, gap 2, cell
+    // Seven columns and nine rows: pitch min(18, 15.6) = 15.6, gap 2, cell
     // 12 < 21, so the bar is drawn 21 wide at scale 12/21, that is 12 units.
     const auto rects = DrawElemt::pathRects(path({{0, 0}, {0, 8}, {6, 8}}));
     ASSERT_EQ(rects.size(), 0u) << "steps of more than one cell are no grid steps";
@@ -74,6 +77,35 @@ TEST(LevelSelectMiniature, SmallCellsShrinkTheWholePicture) {
     // It stays inside the tile's picture (208 x 236).
     EXPECT_GE(bars[0].origin.y, 0.f);
     EXPECT_LE(bars[0].origin.y + bars[0].size.height, 236.f);
+}
+
+TEST(LevelSelectMiniature, TheLargestBoardsFitTheTilesBox) {
+    // Full 9 x 12, the widest (9 x 1) and the tallest (1 x 12) board, one snake each: every bar
+    // inside the box above the level number and below the stars, centred on (104, 135).
+    const auto snake = [](int columns, int rows) {
+        Points p;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) p.emplace_back(static_cast<float>(y % 2 ? columns - 1 - x : x), y);
+        return p;
+    };
+    for (const auto& [columns, rows] : {std::pair{9, 12}, std::pair{9, 1}, std::pair{1, 12}}) {
+        SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+        const auto bars = DrawElemt::pathRects(snake(columns, rows));
+        ASSERT_EQ(bars.size(), static_cast<size_t>(rows == 1 || columns == 1 ? 1 : 2 * rows - 1));
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const qv::Rect& r : bars) {
+            left = std::min(left, r.minX());
+            right = std::max(right, r.maxX());
+            bottom = std::min(bottom, r.minY());
+            top = std::max(top, r.maxY());
+        }
+        EXPECT_GE(left, 104.f - (DrawElemt::kBoxWidth - 30.f) / 2.f);
+        EXPECT_LE(right, 104.f + (DrawElemt::kBoxWidth - 30.f) / 2.f);
+        EXPECT_GE(bottom, 135.f - (DrawElemt::kBoxHeight - 30.f) / 2.f);
+        EXPECT_LE(top, 135.f + (DrawElemt::kBoxHeight - 30.f) / 2.f);
+        EXPECT_NEAR((left + right) / 2.f, 104.f, 1.f);
+        EXPECT_NEAR((bottom + top) / 2.f, 135.f, 1.f);
+    }
 }
 
 TEST(LevelSelectMiniature, AJumpInADamagedPathIsLeftOut) {
