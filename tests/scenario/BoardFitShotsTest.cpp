@@ -73,7 +73,7 @@ TEST_P(BoardFitShots, TheLargestBoardsShowAndPlayOnThisFrame) {
         std::filesystem::create_directories(dir);
         ScenarioRun shots = run(script.str() + "state\n", frameOptions(dir));
         ASSERT_EQ(shots.code, 0) << shots.err;
-        for (const char* name : {"fit-tutorial", "fit-level", "fit-match"})
+        for (const char* name : {"fit-tutorial", "fit-select", "fit-level", "fit-match"})
             EXPECT_TRUE(std::filesystem::exists(dir + "/" + name + ".png")) << name;
         // The match's level is the board.
         EXPECT_EQ(shots.state(0)["screen"].GetInt(), 9);
