@@ -77,7 +77,8 @@ float fitCellScale(const qv::Vec2& visibleOrigin, const qv::Size& visibleSize, i
     // The cell pictures of n columns span (n - 1) pitches and one picture.
     const float wide = (visibleSize.width - 2.f * kBoardRoom) / (static_cast<float>(maxX) * kCellPitch + kCellSize);
     const float high = (band.top - band.bottom - 2.f * kBoardRoom) / (static_cast<float>(maxY) * kCellPitch + kCellSize);
-    return std::max(std::min({rule, wide, high}), 0.f);
+    // A landscape window leaves almost no band; the board then keeps a playable size over the bars.
+    return std::max(std::min({rule, wide, high}), kLeastFitScale);
 }
 
 qv::Vec2 fitBoardOrigin(const qv::Vec2& visibleOrigin, const qv::Size& visibleSize, float s, int maxX, int maxY) {

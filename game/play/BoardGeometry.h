@@ -49,6 +49,8 @@ constexpr float kMatchPanelDropTall = 50.f;
 constexpr float kMatchPanelReach = 236.f;
 // Room kept between the cell pictures and the bars or the screen's sides.
 constexpr float kBoardRoom = 8.f;
+// The fitting scale never goes below this (9 x 12 on a 3:4 tablet needs 0.32).
+constexpr float kLeastFitScale = 0.2f;
 
 // The window scale the screens give their bar widgets.
 float barScale(const qv::Size& visibleSize);

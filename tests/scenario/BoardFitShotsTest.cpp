@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 
 #include "ScenarioFixture.h"
@@ -16,6 +17,8 @@ struct Case {
     const char* frame;
     int width, height;
 };
+// Named by the frame in test listings.
+void PrintTo(const Case& f, std::ostream* os) { *os << f.frame; }
 
 struct Board {
     const char* name;

@@ -225,6 +225,12 @@ TEST(ScreenFit, EveryBoardWithinTheLimitsFitsEveryFrame) {
     EXPECT_TRUE(frameFitFindings(rectangle(9, 12, {0, 0})).empty());
     EXPECT_TRUE(frameFitFindings(rectangle(1, 12, {0, 0})).empty());
     EXPECT_TRUE(frameFitFindings(rectangle(9, 1, {0, 0})).empty());
+    // Far past the limits the scale stops at its least and the sides cut the board.
+    const std::vector<std::string> found = frameFitFindings(rectangle(40, 1, {0, 0}));
+    ASSERT_EQ(found.size(), checkedFrames().size());
+    EXPECT_NE(found[1].find("board of 40 x 1 is cut by the screen's sides on the 1080x2340 frame"), std::string::npos)
+        << found[1];
+    EXPECT_NE(screenFitProblem(rectangle(40, 1, {0, 0})).find("sides"), std::string::npos);
 }
 
 TEST(ValidateCli, NotesNearRepeatsUpToSymmetry) {

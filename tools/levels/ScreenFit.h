@@ -37,7 +37,8 @@ std::string screenFitProblem(const Level& cells);
 
 // Every checked frame the level does not fit, sides included, one sentence each. The layout
 // lowers the cell scale until the board fits, so a board inside the board limits fits every
-// frame and this stays empty; a finding means the layout and its bars have come apart.
+// frame and this stays empty; a finding means a board far past the limits (the scale stops at
+// its least) or a layout that has come apart from its bars.
 std::vector<std::string> frameFitFindings(const Level& cells);
 
 }  // namespace qv::levels

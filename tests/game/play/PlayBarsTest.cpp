@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Frame {
     const char* name;
     float width, height;
 };
+// Named by the frame in test listings.
+void PrintTo(const Frame& f, std::ostream* os) { *os << f.name; }
 
 // World rectangles of a widget and everything drawn under it that has a size.
 void collectBoxes(const qv::Node* n, std::vector<qv::Rect>& out) {
