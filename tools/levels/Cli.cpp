@@ -11,6 +11,7 @@
 #include "tools/levels/Generator.h"
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelSet.h"
+#include "tools/levels/MatchSimulation.h"
 #include "tools/levels/MatchTables.h"
 #include "tools/levels/PathCounter.h"
 #include "tools/levels/Rating.h"
@@ -34,6 +35,7 @@ const char* kMainHelp =
     "  report DIR           the chapter table of a level set: sizes, ratings, solutions\n"
     "  match-tables         write matchLv.json from the shipped levels and check the match files\n"
     "  check-match          check the match files as shipped against each other and the levels\n"
+    "  match-sim            play the match files against model players: wins by rank and speed\n"
     "\n"
     "Run 'quorvel-levels COMMAND --help' for the options of a command.\n"
     "validate, solve and match-tables print JSON lines on stdout, one per finding and a last\n"
@@ -471,23 +473,20 @@ int cmdMatchTables(const std::vector<std::string>& args, std::ostream& out, std:
         summary(set.levels.size());
         return kExitProblem;
     }
-    std::vector<int> classes, cells, ratings;
-    std::vector<int> perClass(kHardnessClasses + 1, 0);
+    std::vector<MatchLevelStats> stats;
     for (const auto& level : set.levels) {
-        const int global = static_cast<int>(classes.size()) + 1;
-        const PlayerRating r = ratePlayer(level);
-        cells.push_back(static_cast<int>(level.size()));
-        ratings.push_back(r.rating);
-        classes.push_back(global < firstMatchLevel() ? 0 : ratingClass(r.rating));
-        ++perClass[static_cast<size_t>(classes.back())];
-        showProgress(err, progress, "rating levels", classes.size(), set.levels.size());
+        stats.push_back(matchLevelStats(level));
+        showProgress(err, progress, "rating levels", stats.size(), set.levels.size());
     }
-    const std::vector<double> seconds = classSeconds(classes, cells, ratings);
+    const std::vector<int> classes = effortClasses(stats);
+    std::vector<int> perClass(kHardnessClasses + 1, 0);
+    for (int c : classes) ++perClass[static_cast<size_t>(c)];
+    const std::vector<double> cells = classCells(classes, stats);
     const auto path = [&](const char* name) { return (fs::path(outDir) / name).string(); };
     bool ok = writeTextFile(path("matchLv.json"), writeMatchLevels(classes));
     if (design)
-        ok = ok && writeTextFile(path("match.json"), designMatchFile(seconds)) &&
-             writeTextFile(path("matchAI.json"), designOpponentFile(seconds));
+        ok = ok && writeTextFile(path("match.json"), designMatchFile(cells)) &&
+             writeTextFile(path("matchAI.json"), designOpponentFile(cells));
     if (!ok) {
         err << "quorvel-levels: cannot write into " << outDir << "\n";
         return kExitProblem;
@@ -533,6 +532,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (cmd == "generate") return cmdGenerate(rest, out, err, progress);
     if (cmd == "match-tables") return cmdMatchTables(rest, out, err, progress);
     if (cmd == "check-match") return runCheckMatch(rest, out, err);
+    if (cmd == "match-sim") return runMatchSimulation(rest, out, err, progress);
     if (cmd == "generate-set") return cmdGenerateSet(rest, out, err, progress);
     if (cmd == "report") return cmdReport(rest, out, err, progress);
     return usage(err, "unknown command " + cmd, kMainHelp);
