@@ -3,7 +3,7 @@
 // gets none, so no match draws a teaching level. "match.json" (levels per match, hardship,
 // match terms, hardness range and achievement reward of every rank) and "matchAI.json" (the
 // opponent's least and most seconds per level for every opponent rank and class) follow from
-// the classes' efforts and the rank curves, and are always checked against the classes.
+// the classes' median cells and the rank curves, and are always checked against the classes.
 //
 // A level's effort orders the levels into classes: the seconds of a player who draws a cell a
 // second and spends half a second on every point of the board's difficulty (Rating.h). The
