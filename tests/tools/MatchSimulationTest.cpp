@@ -4,7 +4,8 @@
 // not win most matches, and the time limit decides now and then.
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <sstream>

@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -267,7 +266,9 @@ MatchTally simulateMatches(const MatchRules& rules, const std::vector<MatchLevel
                            const PlayerModel& player, int rankIndex, int matches, uint64_t seed) {
     Rng rng(seed);
     const MatchDraw draw = [&rng] { return static_cast<int>(rng.next() % (static_cast<uint64_t>(RAND_MAX) + 1u)); };
-    const MatchLadder::Rank rank = MatchLadder::rankOfIndex(rankIndex, MatchLadder::isKing(MatchLadder::rankOfIndex(rankIndex, 0)) ? 3 : 1);
+    // A King with three stars always meets a King; below King the stars draw nothing.
+    MatchLadder::Rank rank = MatchLadder::rankOfIndex(rankIndex, 1);
+    if (MatchLadder::isKing(rank)) rank.stars = 3;
     MatchTally tally;
     const auto terms = rules.terms.find(rankIndex);
     for (int m = 0; m < matches; ++m) {

@@ -31,10 +31,6 @@ constexpr double kKingPace = 0.3;
 // The opponent's least and most time around its pace: a fifth below, a quarter above.
 constexpr double kLeastShare = 0.8;
 constexpr double kMostShare = 1.25;
-// The limit is the opponent's slowest three levels of the rank's hardest class: a player who
-// falls behind on long boards runs out of time now and then before the opponent is through.
-constexpr double kLimitShare = 1.0;
-
 int tierOf(int rank) { return rank / 5; }
 int subOf(int rank) { return rank >= 30 ? 0 : rank % 5; }
 
@@ -194,10 +190,12 @@ double opponentPace(int rank) {
 int lowClass(int rank) { return 1 + 7 * std::clamp(rank, 0, 30) / 30; }
 int highClass(int rank) { return std::min(kHardnessClasses, lowClass(rank) + (rank < 5 ? 1 : 2)); }
 
+// The opponent's slowest three levels of the rank's hardest class: a player who falls behind on
+// long boards runs out of time now and then before the opponent is through.
 int timeLimit(int rank, const std::vector<double>& cells) {
     const double slowest = kLevelsPerMatch * cells.at(static_cast<size_t>(highClass(rank) - 1)) *
                            opponentPace(rank) * kMostShare;
-    const int limit = static_cast<int>(std::ceil(kLimitShare * slowest / 10.0)) * 10;
+    const int limit = static_cast<int>(std::ceil(slowest / 10.0)) * 10;
     return std::clamp(limit, 60, MatchFileReader::kMaxSeconds);
 }
 
