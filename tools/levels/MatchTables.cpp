@@ -31,6 +31,7 @@ constexpr double kKingPace = 0.3;
 // The opponent's least and most time around its pace: a fifth below, a quarter above.
 constexpr double kLeastShare = 0.8;
 constexpr double kMostShare = 1.25;
+
 int tierOf(int rank) { return rank / 5; }
 int subOf(int rank) { return rank >= 30 ? 0 : rank % 5; }
 
@@ -145,7 +146,6 @@ MatchLevelStats matchLevelStats(int cells, const PlayerRating& rating) {
     MatchLevelStats out;
     out.cells = cells;
     out.difficulty = rating.difficulty;
-    out.rating = rating.rating;
     return out;
 }
 

@@ -28,8 +28,7 @@ constexpr int kRankCount = 31;
 // What a match needs of a level.
 struct MatchLevelStats {
     int cells = 0;
-    int difficulty = 0;   // Rating.h
-    int rating = 0;       // the luck rating, for the report
+    int difficulty = 0;  // Rating.h
 };
 
 struct PlayerRating;
