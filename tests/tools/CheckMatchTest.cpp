@@ -85,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NotJson", "matchLv", "{", "[", 900, "matchLv.json: not JSON: "},
         DamageCase{"RankWithoutTerms", "match", "\"rk_3_2\":[230", "\"rk_3_x\":[230", 900,
                    "match.json \"baseInfo\" \"rk_3_2\" = missing: the rank has no entry"},
-        DamageCase{"OpponentWithoutAClass", "matchAI", "\"10\":[114.7,179.2]", "\"11\":[114.7,179.2]", 900,
-                   "matchAI.json \"AI_0_5\" \"11\" = [114.7,179.2]: not one of the classes 1..10"}),
+        // The first class 10 of the file is Bronze 5's, whatever its seconds.
+        DamageCase{"OpponentWithoutAClass", "matchAI", "\"10\":[", "\"11\":[", 900,
+                   "matchAI.json \"AI_0_5\" \"11\" = ["}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CheckMatch, UsageAndMissingFiles) {

@@ -182,12 +182,11 @@ TEST_F(Cli, GenerateWritesAFileThatValidatesAndMatchTablesAgree) {
     const auto data = readLevelFile(levels);
     ASSERT_EQ(data.levels.size(), 40u);
 
-    // Forty small levels cannot feed the hardest ranks: the tables are written and the check
-    // names the ranks left without a match's worth of levels.
-    EXPECT_EQ(run({"match-tables", "--levels", dir_.string(), "--out", dir_.string(), "--design"}), kExitProblem);
-    EXPECT_NE(out_.str().find(R"({"problem":"match.json: \"HardLV\" \"rk_6_5\" range holds 0 levels, fewer than a match of 3"})"),
-              std::string::npos)
+    // The classes are tenths of the match levels by effort, so even forty small levels feed
+    // every rank's range: the tables are written and agree.
+    EXPECT_EQ(run({"match-tables", "--levels", dir_.string(), "--out", dir_.string(), "--design"}), kExitOk)
         << out_.str();
+    EXPECT_NE(out_.str().find("\"perClass\":[4,3,3,3,3,3,3,3,3,3]"), std::string::npos) << out_.str();
     std::string lv;
     ASSERT_TRUE(readTextFile((dir_ / "matchLv.json").string(), lv));
     EXPECT_NE(lv.find("\"sum\":40"), std::string::npos);

@@ -171,7 +171,11 @@ TEST(ShippedMatchTables, TeachingLevelsStayOutOfMatchesAndHigherClassesAreHarder
     ASSERT_TRUE(lv.IsObject() && lv.HasMember("HDC"));
     const auto& hdc = lv["HDC"];
     const auto& ratings = ratingsOfAll();
-    std::vector<std::vector<double>> rating(kHardnessClasses + 1), cells(kHardnessClasses + 1);
+    std::vector<MatchLevelStats> stats;
+    for (size_t i = 0; i < ratings.size(); ++i)
+        stats.push_back(matchLevelStats(static_cast<int>(shipped().levels[i].size()), ratings[i]));
+    const std::vector<int> classes = effortClasses(stats);
+    std::vector<std::vector<double>> effort(kHardnessClasses + 1), cells(kHardnessClasses + 1);
     for (int g = 1; g <= static_cast<int>(ratings.size()); ++g) {
         const std::string key = std::to_string(g);
         if (g < firstMatchLevel()) {
@@ -180,13 +184,13 @@ TEST(ShippedMatchTables, TeachingLevelsStayOutOfMatchesAndHigherClassesAreHarder
         }
         ASSERT_TRUE(hdc.HasMember(key.c_str())) << g;
         const int cls = hdc[key.c_str()].GetInt();
-        EXPECT_EQ(cls, ratingClass(ratings[static_cast<size_t>(g - 1)].rating)) << g;
-        rating[static_cast<size_t>(cls)].push_back(ratings[static_cast<size_t>(g - 1)].rating);
-        cells[static_cast<size_t>(cls)].push_back(static_cast<double>(shipped().levels[static_cast<size_t>(g - 1)].size()));
+        EXPECT_EQ(cls, classes[static_cast<size_t>(g - 1)]) << g;
+        effort[static_cast<size_t>(cls)].push_back(levelEffort(stats[static_cast<size_t>(g - 1)]));
+        cells[static_cast<size_t>(cls)].push_back(static_cast<double>(stats[static_cast<size_t>(g - 1)].cells));
     }
     for (int cls = 2; cls <= kHardnessClasses; ++cls) {
-        ASSERT_GE(rating[static_cast<size_t>(cls)].size(), 3u) << "class " << cls;
-        EXPECT_GT(medianOf(rating[static_cast<size_t>(cls)]), medianOf(rating[static_cast<size_t>(cls - 1)])) << cls;
+        ASSERT_GE(effort[static_cast<size_t>(cls)].size(), 3u) << "class " << cls;
+        EXPECT_GT(medianOf(effort[static_cast<size_t>(cls)]), medianOf(effort[static_cast<size_t>(cls - 1)])) << cls;
     }
     EXPECT_GT(medianOf(cells[kHardnessClasses]), 2 * medianOf(cells[1]));
 }

@@ -11,6 +11,7 @@
 #include "tools/levels/Generator.h"
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelSet.h"
+#include "tools/levels/MatchSimulation.h"
 #include "tools/levels/MatchTables.h"
 #include "tools/levels/PathCounter.h"
 #include "tools/levels/Rating.h"
@@ -34,6 +35,7 @@ const char* kMainHelp =
     "  report DIR           the chapter table of a level set: sizes, ratings, solutions\n"
     "  match-tables         write matchLv.json from the shipped levels and check the match files\n"
     "  check-match          check the match files as shipped against each other and the levels\n"
+    "  match-sim            play the match files against model players: wins by rank and speed\n"
     "\n"
     "Run 'quorvel-levels COMMAND --help' for the options of a command.\n"
     "validate, solve and match-tables print JSON lines on stdout, one per finding and a last\n"
@@ -88,8 +90,8 @@ const char* kSolveHelp =
     "careful random player needs, in tenths of a bit; difficulty is what a strong player's\n"
     "reasoning costs, from parts: forced moves, the moves each rule decides (end, through,\n"
     "reach, cut, parity), choices, guesses, wrongMoves and deepest (docs/ASSETS.md). Both are\n"
-    "the same for a board turned or mirrored. class is the match hardness class (1..10) of the\n"
-    "rating.\n"
+    "the same for a board turned or mirrored. class is the rating's class (1..10) on fixed\n"
+    "bounds; the classes matches draw by are the set's tenths by effort (match-tables).\n"
     "  --budget M  stop a level's search after M moves tried (default 100000000, 0 for no\n"
     "              budget). A level stopped so has \"complete\":false: its hardness is what was\n"
     "              found so far (a lower bound), and so are its solutions with --limit. One\n"
@@ -122,10 +124,11 @@ const char* kMatchHelp =
     "usage: quorvel-levels match-tables --levels DIR --out DIR [--design]\n"
     "\n"
     "Rates every level of DIR/Level1.json .. Level6.json, writes OUT/matchLv.json with the\n"
-    "hardness class of each global level by the player's rating (none for the first chapter,\n"
-    "which no match draws), and checks match.json and matchAI.json (those in\n"
-    "OUT, else those in DIR) against those classes. --design first writes both into OUT from\n"
-    "the built-in design curves.\n"
+    "hardness class of each global level, the match levels cut into ten equal shares by effort\n"
+    "(cells + difficulty / 2; none for the first chapter, which no match draws), and checks\n"
+    "match.json and matchAI.json (those in OUT, else those in DIR) against those classes.\n"
+    "--design first writes both into OUT from the built-in curves and the classes' median\n"
+    "cells (docs/ASSETS.md).\n"
     "Prints {\"written\":PATH,\"levels\":N,\"perClass\":[...]}, one {\"problem\":\"...\"} line per\n"
     "disagreement, then {\"summary\":true,\"levels\":N,\"problems\":P}.\n"
     "Exit 0 when everything agrees, 1 otherwise, 2 when DIR or DIR/Level1.json is missing.\n";
@@ -471,23 +474,20 @@ int cmdMatchTables(const std::vector<std::string>& args, std::ostream& out, std:
         summary(set.levels.size());
         return kExitProblem;
     }
-    std::vector<int> classes, cells, ratings;
-    std::vector<int> perClass(kHardnessClasses + 1, 0);
+    std::vector<MatchLevelStats> stats;
     for (const auto& level : set.levels) {
-        const int global = static_cast<int>(classes.size()) + 1;
-        const PlayerRating r = ratePlayer(level);
-        cells.push_back(static_cast<int>(level.size()));
-        ratings.push_back(r.rating);
-        classes.push_back(global < firstMatchLevel() ? 0 : ratingClass(r.rating));
-        ++perClass[static_cast<size_t>(classes.back())];
-        showProgress(err, progress, "rating levels", classes.size(), set.levels.size());
+        stats.push_back(matchLevelStats(level));
+        showProgress(err, progress, "rating levels", stats.size(), set.levels.size());
     }
-    const std::vector<double> seconds = classSeconds(classes, cells, ratings);
+    const std::vector<int> classes = effortClasses(stats);
+    std::vector<int> perClass(kHardnessClasses + 1, 0);
+    for (int c : classes) ++perClass[static_cast<size_t>(c)];
+    const std::vector<double> cells = classCells(classes, stats);
     const auto path = [&](const char* name) { return (fs::path(outDir) / name).string(); };
     bool ok = writeTextFile(path("matchLv.json"), writeMatchLevels(classes));
     if (design)
-        ok = ok && writeTextFile(path("match.json"), designMatchFile(seconds)) &&
-             writeTextFile(path("matchAI.json"), designOpponentFile(seconds));
+        ok = ok && writeTextFile(path("match.json"), designMatchFile(cells)) &&
+             writeTextFile(path("matchAI.json"), designOpponentFile(cells));
     if (!ok) {
         err << "quorvel-levels: cannot write into " << outDir << "\n";
         return kExitProblem;
@@ -533,6 +533,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (cmd == "generate") return cmdGenerate(rest, out, err, progress);
     if (cmd == "match-tables") return cmdMatchTables(rest, out, err, progress);
     if (cmd == "check-match") return runCheckMatch(rest, out, err);
+    if (cmd == "match-sim") return runMatchSimulation(rest, out, err, progress);
     if (cmd == "generate-set") return cmdGenerateSet(rest, out, err, progress);
     if (cmd == "report") return cmdReport(rest, out, err, progress);
     return usage(err, "unknown command " + cmd, kMainHelp);

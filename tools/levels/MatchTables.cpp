@@ -9,30 +9,31 @@
 
 #include "game/match/MatchFileReader.h"
 #include "tools/levels/LevelSet.h"
+#include "tools/levels/Rating.h"
 
 namespace qv::levels {
 
 namespace {
 
-// Upper rating bounds of classes 1 .. 9. The shipped ratings rise from 0 to about 100 through
-// the set; the classes are about even in rating, so each holds a few chapters' worth.
-constexpr int kClassBounds[kHardnessClasses - 1] = {5, 12, 20, 28, 36, 46, 56, 68, 82};
+constexpr int kRatingBounds[kHardnessClasses - 1] = {5, 12, 20, 28, 36, 46, 56, 68, 82};
 
 constexpr int kTiers = 7;
 constexpr int kKingTier = 6;
 
+// The opponent's seconds a cell at Bronze 5 and at King, the ranks between on a geometric
+// curve. The opponent only moves on while the player stays on one level (each level the
+// player starts restarts the opponent's), so a player quicker on one level of the three
+// mostly wins: Bronze is slower than a slow player of 1.5 s a cell, so only one who is also
+// stuck on the boards loses there, and the King's opponent is quicker than a King of 0.4 s a
+// cell on most levels.
+constexpr double kBronzePace = 2.0;
+constexpr double kKingPace = 0.3;
+// The opponent's least and most time around its pace: a fifth below, a quarter above.
+constexpr double kLeastShare = 0.8;
+constexpr double kMostShare = 1.25;
+
 int tierOf(int rank) { return rank / 5; }
 int subOf(int rank) { return rank >= 30 ? 0 : rank % 5; }
-
-// How much slower than that the opponent of a rank plays: three times at Bronze 5, about
-// half at King, so low ranks are easily won and the top is a race.
-double opponentPace(int rank) {
-    const double t = std::min(rank, 30) / 30.0;
-    return 3.0 * std::pow(0.55 / 3.0, t);
-}
-
-int lowClass(int rank) { return 1 + 7 * rank / 30; }
-int highClass(int rank) { return std::min(kHardnessClasses, lowClass(rank) + (rank < 5 ? 1 : 2)); }
 
 std::string num(double v) {
     char buf[32];
@@ -133,30 +134,69 @@ void checkOpponent(const std::string& text, std::vector<std::string>& out) {
 
 int ratingClass(int rating) {
     int cls = 1;
-    while (cls < kHardnessClasses && rating > kClassBounds[cls - 1]) ++cls;
+    while (cls < kHardnessClasses && rating > kRatingBounds[cls - 1]) ++cls;
     return cls;
 }
 
+MatchLevelStats matchLevelStats(const Level& cells) {
+    return matchLevelStats(static_cast<int>(cells.size()), ratePlayer(cells));
+}
+
+MatchLevelStats matchLevelStats(int cells, const PlayerRating& rating) {
+    MatchLevelStats out;
+    out.cells = cells;
+    out.difficulty = rating.difficulty;
+    return out;
+}
+
+double levelEffort(const MatchLevelStats& level) { return level.cells + kThinkSeconds * level.difficulty; }
+
 int firstMatchLevel() { return kFirstChapterLevels + 1; }
 
-double levelSeconds(int cells, int rating) { return 2.0 + 0.3 * cells + 0.35 * rating; }
+std::vector<int> effortClasses(const std::vector<MatchLevelStats>& levels) {
+    std::vector<int> classes(levels.size(), 0);
+    std::vector<size_t> order;
+    for (size_t i = static_cast<size_t>(firstMatchLevel() - 1); i < levels.size(); ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return levelEffort(levels[a]) < levelEffort(levels[b]); });
+    const size_t n = order.size();
+    for (size_t pos = 0; pos < n; ++pos)
+        classes[order[pos]] = 1 + static_cast<int>(pos * kHardnessClasses / n);
+    return classes;
+}
 
-std::vector<double> classSeconds(const std::vector<int>& classes, const std::vector<int>& cells,
-                                 const std::vector<int>& ratings) {
+std::vector<double> classCells(const std::vector<int>& classes, const std::vector<MatchLevelStats>& levels) {
     std::vector<std::vector<double>> per(kHardnessClasses);
-    for (size_t i = 0; i < classes.size() && i < cells.size() && i < ratings.size(); ++i)
+    for (size_t i = 0; i < classes.size() && i < levels.size(); ++i)
         if (classes[i] >= 1 && classes[i] <= kHardnessClasses)
-            per[static_cast<size_t>(classes[i] - 1)].push_back(levelSeconds(cells[i], ratings[i]));
+            per[static_cast<size_t>(classes[i] - 1)].push_back(levels[i].cells);
     std::vector<double> out;
     for (auto& v : per) {
         if (v.empty()) {
-            out.push_back(out.empty() ? levelSeconds(10, 0) : out.back() * 1.25);
+            out.push_back(out.empty() ? 10.0 : out.back() * 1.25);
             continue;
         }
         std::sort(v.begin(), v.end());
         out.push_back(v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0);
     }
     return out;
+}
+
+double opponentPace(int rank) {
+    const double t = std::clamp(rank, 0, 30) / 30.0;
+    return kBronzePace * std::pow(kKingPace / kBronzePace, t);
+}
+
+int lowClass(int rank) { return 1 + 7 * std::clamp(rank, 0, 30) / 30; }
+int highClass(int rank) { return std::min(kHardnessClasses, lowClass(rank) + (rank < 5 ? 1 : 2)); }
+
+// The opponent's slowest three levels of the rank's hardest class: a player who falls behind on
+// long boards runs out of time now and then before the opponent is through.
+int timeLimit(int rank, const std::vector<double>& cells) {
+    const double slowest = kLevelsPerMatch * cells.at(static_cast<size_t>(highClass(rank) - 1)) *
+                           opponentPace(rank) * kMostShare;
+    const int limit = static_cast<int>(std::ceil(slowest / 10.0)) * 10;
+    return std::clamp(limit, 60, MatchFileReader::kMaxSeconds);
 }
 
 std::string rankKey(int tier, int subLevel) {
@@ -180,7 +220,7 @@ std::string writeMatchLevels(const std::vector<int>& classes) {
     return s + "}}\n";
 }
 
-std::string designMatchFile(const std::vector<double>& seconds) {
+std::string designMatchFile(const std::vector<double>& cells) {
     std::string s = "{\n\"passLvNum\":" + std::to_string(kLevelsPerMatch);
     for (int t = 0; t < kTiers; ++t) {
         s += ",\n\"Lv_" + std::to_string(t) + "\":{";
@@ -197,15 +237,7 @@ std::string designMatchFile(const std::vector<double>& seconds) {
             s += (r > 0 ? ",\n" : "\n") + std::string("\"") + rankKey(tierOf(r), subOf(r)) + "\":" + value(r);
         s += "}";
     };
-    const auto reference = [&](int cls) { return seconds.at(static_cast<size_t>(cls - 1)); };
-    section("baseInfo", [&](int r) {
-        const int cost = 50 + 10 * r;
-        const int win = 100 + 30 * r;
-        // Room for a slow player, and for the opponent to finish its slowest levels first.
-        const double slowest = kLevelsPerMatch * reference(highClass(r)) * std::max(1.6, 1.5 * opponentPace(r));
-        const int limit = std::max(60, static_cast<int>(std::ceil(slowest / 10.0)) * 10);
-        return list({cost, win, limit});
-    });
+    section("baseInfo", [&](int r) { return list({50 + 10 * r, 100 + 30 * r, timeLimit(r, cells)}); });
     section("HardLV", [](int r) { return list({lowClass(r), highClass(r)}); });
     section("achieve", [](int r) {
         if (r == 30) return list({2000, 10, 2});
@@ -216,14 +248,14 @@ std::string designMatchFile(const std::vector<double>& seconds) {
     return s + "\n}\n";
 }
 
-std::string designOpponentFile(const std::vector<double>& seconds) {
+std::string designOpponentFile(const std::vector<double>& cells) {
     std::string s = "{";
     auto table = [&](int rank, const std::string& key, bool first) {
         s += (first ? "\n" : ",\n") + std::string("\"") + key + "\":{";
         for (int cls = 1; cls <= kHardnessClasses; ++cls) {
-            const double mid = seconds.at(static_cast<size_t>(cls - 1)) * opponentPace(rank);
-            s += (cls > 1 ? "," : "") + std::string("\"") + std::to_string(cls) + "\":[" + num(mid * 0.8) + "," +
-                 num(mid * 1.25) + "]";
+            const double mid = cells.at(static_cast<size_t>(cls - 1)) * opponentPace(rank);
+            s += (cls > 1 ? "," : "") + std::string("\"") + std::to_string(cls) + "\":[" + num(mid * kLeastShare) +
+                 "," + num(mid * kMostShare) + "]";
         }
         s += "}";
     };

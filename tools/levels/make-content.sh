@@ -16,3 +16,5 @@ mkdir -p "$out"
 "$tool" validate "$out"/Level[1-6].json
 "$tool" match-tables --levels "$out" --out "$out" --design
 "$tool" check-match --config "$out"
+# What the match tables make of the set: wins by rank and player speed (docs/ASSETS.md).
+"$tool" match-sim --config "$out"
