@@ -59,7 +59,7 @@ void NineSliceSprite::setSpriteFrame(const std::string& frameName) {
 void NineSliceSprite::setSpriteFrame(std::shared_ptr<const SpriteFrame> frame) {
     if (!frame || !frame->texture) return;
     picture_.setFrame(std::move(frame));
-    if (!sizeSet_) Node::setContentSize(picture_.rect.size);
+    if (!sizeSet_) Node::setContentSize(picture_.shownSize());
 }
 
 void NineSliceSprite::setTexture(const std::string& file) { setSpriteFrame(SpriteFrame::fromFile(file)); }
@@ -128,9 +128,11 @@ void PictureDrawing::draw(DrawContext& ctx, const Node* owner, const Affine& wor
     const float srcW[3] = {left, caps.size.width, right};
     const float srcY[3] = {rect.origin.y, rect.origin.y + top, rect.origin.y + caps.maxY()};
     const float srcH[3] = {top, caps.size.height, bottom};
+    // Caps keep their size in design units, whatever the picture's density.
+    const Vec2 k = frame->pixelsPerUnit();
     float dstW[3], dstH[3];
-    splitLength(size.width, left, right, dstW);
-    splitLength(size.height, top, bottom, dstH);  // [top, middle, bottom]
+    splitLength(size.width, left / k.x, right / k.x, dstW);
+    splitLength(size.height, top / k.y, bottom / k.y, dstH);  // [top, middle, bottom]
     const float dstX[3] = {0.f, dstW[0], dstW[0] + dstW[1]};
     // Node space is y up: the top row sits highest.
     const float dstY[3] = {dstH[2] + dstH[1], dstH[2], 0.f};

@@ -28,6 +28,8 @@ struct PictureDrawing {
     }
     // The cap insets in force: the given ones clamped into the picture, or the middle third.
     Rect effectiveCapInsets() const;
+    // rect's size in design units (a frame may have fewer pixels than the units it lays out at).
+    Size shownSize() const { return frame ? frame->unitsOf(rect.size) : rect.size; }
     void draw(DrawContext& ctx, const Node* owner, const Affine& world, const Size& size, Color4B color,
               bool grayscale) const;
 };
@@ -61,7 +63,7 @@ public:
 
     void setPreferredSize(const Size& size) { setContentSize(size); }
     Size getPreferredSize() const { return getContentSize(); }
-    Size getOriginalSize() const { return picture_.rect.size; }
+    Size getOriginalSize() const { return picture_.shownSize(); }
     void setContentSize(const Size& size) override;
 
     void setScale9Enabled(bool on) { picture_.scale9 = on; }

@@ -48,14 +48,14 @@ void Sprite::setSpriteFrame(std::shared_ptr<const SpriteFrame> frame) {
     if (!frame || !frame->texture) return;
     frame_ = std::move(frame);
     rect_ = frame_->rect;
-    setContentSize(rect_.size);
+    setContentSize(frame_->getOriginalSize());
 }
 
 void Sprite::setTexture(const std::string& file) { setSpriteFrame(SpriteFrame::fromFile(file)); }
 
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
-    setContentSize(rect.size);
+    setContentSize(frame_ ? frame_->unitsOf(rect.size) : rect.size);
 }
 
 bool Sprite::setDisplayFrameByName(const std::string& frameName) {

@@ -74,6 +74,18 @@ bool parseAtlas(const std::string& text, const std::string& fileName, AtlasDesc&
         }
         out.frames.emplace_back(it->name.GetString(), r);
     }
+    if (doc.HasMember("sizes") && doc["sizes"].IsObject()) {
+        for (auto it = doc["sizes"].MemberBegin(); it != doc["sizes"].MemberEnd(); ++it) {
+            const auto& s = it->value;
+            if (s.IsArray() && s.Size() == 2 && s[0].IsNumber() && s[1].IsNumber() && s[0].GetDouble() > 0 &&
+                s[1].GetDouble() > 0 && s[0].GetDouble() < 1e5 && s[1].GetDouble() < 1e5)
+                out.sizes.emplace_back(it->name.GetString(),
+                                       Size(static_cast<float>(s[0].GetDouble()), static_cast<float>(s[1].GetDouble())));
+            else
+                QV_LOG("SpriteFrameCache: \"%s\": size of \"%s\" is not two positive numbers, ignored",
+                       fileName.c_str(), it->name.GetString());
+        }
+    }
     return true;
 }
 
@@ -128,6 +140,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& name) {
         frame->name = frameName;
         frame->texture = texture;
         frame->rect = r;
+        for (const auto& [sizedName, size] : desc.sizes)
+            if (sizedName == frameName) frame->size = size;
         frames_[frameName] = std::move(frame);
     }
     loaded_.insert(name);

@@ -19,6 +19,8 @@ struct AtlasDesc {
     std::string texture;  // picture path, already resolved against the atlas's folder
     Size declaredSize;    // the "size" the file declares, or zero
     std::vector<std::pair<std::string, Rect>> frames;
+    // "sizes": the design size of frames whose pixels are fewer than the units they lay out at.
+    std::vector<std::pair<std::string, Size>> sizes;
 };
 
 // Parses atlas JSON. fileName only names the file in log lines and resolves the picture path.

@@ -98,7 +98,7 @@ Color3B Button::getTitleColor() const {
     return Color3B(c.r, c.g, c.b);
 }
 
-Size Button::getVirtualRendererSize() const { return normal_ ? normal_->rect.size : Size(); }
+Size Button::getVirtualRendererSize() const { return normal_ ? normal_->getOriginalSize() : Size(); }
 
 void Button::setContentSize(const Size& size) {
     Widget::setContentSize(size);

@@ -27,7 +27,7 @@ public:
     void setCapInsets(const Rect& insets) { picture_.capInsets = insets; }
     const Rect& getCapInsets() const { return picture_.capInsets; }
 
-    Size getVirtualRendererSize() const override { return picture_.rect.size; }
+    Size getVirtualRendererSize() const override { return picture_.shownSize(); }
 
     void setGrayscale(bool on) override { grayscale_ = on; }
     bool isGrayscale() const override { return grayscale_; }

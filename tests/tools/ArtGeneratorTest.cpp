@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 
 #include "support/TempDir.h"
@@ -147,6 +148,42 @@ TEST_F(ArtGenerator, EachMakesOneEntryPerValueAndRenamesLeaveNoStaleFiles) {
     EXPECT_TRUE(exists(out() + "/p/c.png"));
     for (const char* n : {"p/a.png", "p/b.png", "n/01.png", "res/t.png", "res/t.atlas.json"})
         EXPECT_FALSE(exists(out() + "/" + n)) << n << " is left over from the run before";
+}
+
+// Width and height from a PNG file's header.
+std::pair<int, int> pngSize(const std::string& path) {
+    const std::string b = slurp(path);
+    if (b.size() < 24) return {0, 0};
+    auto be = [&b](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+        return v;
+    };
+    return {be(16), be(20)};
+}
+
+TEST_F(ArtGenerator, APictureShownSmallerIsStoredInItsAtlasAtThatSize) {
+    put(manifest() + "/a.json", R"({
+      "atlases": [{"name": "res/t.plist", "image": "res/t.png"}],
+      "pictures": [
+        {"name": "p/small.png", "size": [135, 60], "drawnAt": 0.5, "atlas": "res/t.plist", "recipe": {"kind": "tile"}},
+        {"name": "p/full.png", "size": [20, 20], "atlas": "res/t.plist", "recipe": {"kind": "tile"}},
+        {"name": "bad/plain.png", "size": [20, 20], "drawnAt": 0.5, "recipe": {"kind": "tile"}},
+        {"name": "bad/large.png", "size": [20, 20], "drawnAt": 2, "atlas": "res/t.plist", "recipe": {"kind": "tile"}}
+      ]})");
+    ASSERT_EQ(runArtgen(manifest(), out()), 0);
+    EXPECT_EQ(report()["errors"].Size(), 2u) << "drawnAt without an atlas, and above 1";
+    rapidjson::Document atlas;
+    atlas.Parse(slurp(out() + "/res/t.atlas.json").c_str());
+    ASSERT_TRUE(atlas.IsObject());
+    const auto& small = atlas["frames"]["p/small.png"];
+    EXPECT_EQ(small[2].GetInt(), 68) << "whole pixels, rounded up";
+    EXPECT_EQ(small[3].GetInt(), 30);
+    ASSERT_TRUE(atlas.HasMember("sizes"));
+    EXPECT_EQ(atlas["sizes"]["p/small.png"][0].GetInt(), 135);
+    EXPECT_EQ(atlas["sizes"]["p/small.png"][1].GetInt(), 60);
+    EXPECT_FALSE(atlas["sizes"].HasMember("p/full.png"));
+    EXPECT_EQ(pngSize(out() + "/p/small.png"), std::make_pair(135, 60)) << "its own file keeps the design size";
 }
 
 }  // namespace

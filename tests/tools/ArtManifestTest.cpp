@@ -130,11 +130,16 @@ TEST(ArtAssets, EveryPictureIsASoundPngOfItsDeclaredSize) {
 
 TEST(ArtAssets, AtlasFramesAreTheirPicturesInsideTheAtlasWithoutOverlap) {
     REQUIRE_GENERATED();
-    std::map<std::string, std::pair<int, int>> declared;  // atlas member -> size
+    std::map<std::string, std::pair<int, int>> declared;  // atlas member -> its frame's pixels
+    std::map<std::string, qv::Size> designed;             // members with fewer pixels -> design size
     std::map<std::string, std::string> atlasOf;
     for (const auto& p : generated().index["pictures"].GetArray())
         if (p.HasMember("atlas")) {
-            declared[p["name"].GetString()] = {p["size"][0].GetInt(), p["size"][1].GetInt()};
+            const auto& px = p.HasMember("pixels") ? p["pixels"] : p["size"];
+            declared[p["name"].GetString()] = {px[0].GetInt(), px[1].GetInt()};
+            if (p.HasMember("pixels"))
+                designed[p["name"].GetString()] = qv::Size(static_cast<float>(p["size"][0].GetInt()),
+                                                           static_cast<float>(p["size"][1].GetInt()));
             atlasOf[p["name"].GetString()] = p["atlas"].GetString();
         }
     for (const auto& a : generated().index["atlases"].GetArray()) {
@@ -160,6 +165,16 @@ TEST(ArtAssets, AtlasFramesAreTheirPicturesInsideTheAtlasWithoutOverlap) {
                     << name << " overlaps another frame of " << file;
             placed.push_back(r);
         }
+        // Frames stored smaller lay out at their design size.
+        std::map<std::string, qv::Size> sized(desc.sizes.begin(), desc.sizes.end());
+        for (const auto& [name, size] : designed)
+            if (atlasOf[name] == a["name"].GetString()) {
+                ASSERT_TRUE(sized.count(name)) << name << " has fewer pixels but no size in " << file;
+                EXPECT_EQ(sized[name], size) << name;
+            }
+        EXPECT_EQ(sized.size(), static_cast<size_t>(std::count_if(designed.begin(), designed.end(), [&](const auto& d) {
+                      return atlasOf[d.first] == a["name"].GetString();
+                  }))) << file;
         for (const auto& [name, atlas] : atlasOf) {
             if (atlas == a["name"].GetString()) {
                 EXPECT_TRUE(inAtlas.count(name)) << name << " missing from " << file;

@@ -124,6 +124,57 @@ std::vector<uint8_t> Canvas::toRgba8() const {
     return out;
 }
 
+namespace {
+// For each of n target pixels over a source of length len: the source pixels it covers and how
+// much of each (weights summing to 1).
+struct Span {
+    int first = 0;
+    std::vector<float> weights;
+};
+std::vector<Span> coverage(int len, int n) {
+    std::vector<Span> spans(static_cast<size_t>(n));
+    const double step = static_cast<double>(len) / n;
+    for (int i = 0; i < n; ++i) {
+        const double a = i * step, b = (i + 1) * step;
+        Span& s = spans[static_cast<size_t>(i)];
+        s.first = static_cast<int>(std::floor(a));
+        for (int k = s.first; k < len && k < b; ++k)
+            s.weights.push_back(static_cast<float>((std::min<double>(k + 1, b) - std::max<double>(k, a)) / step));
+    }
+    return spans;
+}
+}  // namespace
+
+Canvas Canvas::shrunk(int pw, int ph) const {
+    pw = std::clamp(pw, 1, w_);
+    ph = std::clamp(ph, 1, h_);
+    const auto xs = coverage(w_, pw), ys = coverage(h_, ph);
+    // Premultiplied values average without dark fringes; rows first, then columns.
+    std::vector<float> rows(static_cast<size_t>(pw) * static_cast<size_t>(h_) * 4, 0.f);
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const Span& s = xs[static_cast<size_t>(x)];
+            float* o = &rows[(static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)) * 4];
+            for (size_t k = 0; k < s.weights.size(); ++k) {
+                const float* p = pixel(s.first + static_cast<int>(k), y);
+                for (int c = 0; c < 4; ++c) o[c] += p[c] * s.weights[k];
+            }
+        }
+    Canvas out(pw, ph);
+    for (int y = 0; y < ph; ++y) {
+        const Span& s = ys[static_cast<size_t>(y)];
+        for (int x = 0; x < pw; ++x) {
+            float* o = &out.px_[(static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)) * 4];
+            for (size_t k = 0; k < s.weights.size(); ++k) {
+                const float* p =
+                    &rows[(static_cast<size_t>(s.first + static_cast<int>(k)) * static_cast<size_t>(pw) + static_cast<size_t>(x)) * 4];
+                for (int c = 0; c < 4; ++c) o[c] += p[c] * s.weights[k];
+            }
+        }
+    }
+    return out;
+}
+
 void bleedIntoClear(std::vector<uint8_t>& rgba, int w, int h, int passes) {
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return;
     // Which pixels carry a colour: drawn ones, then those filled by earlier passes.

@@ -153,6 +153,10 @@ public:
     // variants of a drawing (arrows, heads facing a direction).
     Canvas rotated(float degrees) const;
 
+    // A copy of pw x ph pixels (at most this size), each the average of the area it covers:
+    // art drawn at its design size and stored at the size the game shows it.
+    Canvas shrunk(int pw, int ph) const;
+
     // 8-bit straight-alpha RGBA, row by row from the top.
     std::vector<uint8_t> toRgba8() const;
     const float* pixel(int x, int y) const {

@@ -76,16 +76,16 @@ bool writeAtlas(const AtlasSpec& atlas, const Manifest& m, const std::vector<std
     for (size_t i = 0; i < m.pictures.size(); ++i)
         if (m.pictures[i].atlas == atlas.name && !pixels[i].empty()) members.push_back(i);
     std::vector<PackItem> items;
-    for (size_t i : members) items.push_back({m.pictures[i].w, m.pictures[i].h, 0, 0});
+    for (size_t i : members) items.push_back({m.pictures[i].pw, m.pictures[i].ph, 0, 0});
     int w = 1, h = 1;
     shelfPack(items, atlas.maxWidth, atlas.padding, w, h);
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     for (size_t k = 0; k < members.size(); ++k) {
         const auto& pic = m.pictures[members[k]];
         const auto& src = variant && !(*variant)[members[k]].empty() ? (*variant)[members[k]] : pixels[members[k]];
-        for (int y = 0; y < pic.h; ++y)
+        for (int y = 0; y < pic.ph; ++y)
             std::memcpy(&rgba[(static_cast<size_t>(items[k].y + y) * static_cast<size_t>(w) + static_cast<size_t>(items[k].x)) * 4],
-                        &src[static_cast<size_t>(y) * static_cast<size_t>(pic.w) * 4], static_cast<size_t>(pic.w) * 4);
+                        &src[static_cast<size_t>(y) * static_cast<size_t>(pic.pw) * 4], static_cast<size_t>(pic.pw) * 4);
     }
     bleedIntoClear(rgba, w, h, std::max(1, atlas.padding));  // the gaps take their neighbours' colours
     if (variant) {
@@ -118,11 +118,30 @@ bool writeAtlas(const AtlasSpec& atlas, const Manifest& m, const std::vector<std
         wr.StartArray();
         wr.Int(items[k].x);
         wr.Int(items[k].y);
-        wr.Int(m.pictures[members[k]].w);
-        wr.Int(m.pictures[members[k]].h);
+        wr.Int(m.pictures[members[k]].pw);
+        wr.Int(m.pictures[members[k]].ph);
         wr.EndArray();
     }
     wr.EndObject();
+    // Frames with fewer pixels than design units: the size the game lays them out at.
+    bool sized = false;
+    for (size_t i : members) {
+        const PictureSpec& pic = m.pictures[i];
+        if (pic.pw == pic.w && pic.ph == pic.h) continue;
+        if (!sized) {
+            wr.SetFormatOptions(rapidjson::kFormatDefault);
+            wr.Key("sizes");
+            wr.StartObject();
+            sized = true;
+        }
+        wr.Key(pic.name.c_str());
+        wr.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+        wr.StartArray();
+        wr.Int(pic.w);
+        wr.Int(pic.h);
+        wr.EndArray();
+    }
+    if (sized) wr.EndObject();
     wr.EndObject();
     if (!writeText(out / jsonName, sb.GetString())) {
         std::fprintf(stderr, "artgen: cannot write %s\n", jsonName.c_str());
@@ -130,6 +149,13 @@ bool writeAtlas(const AtlasSpec& atlas, const Manifest& m, const std::vector<std
     }
     written.push_back(jsonName);
     return true;
+}
+
+// A picture's pixels as its atlas holds them: at the size the game shows it. Its file of its own
+// keeps the design size, so a layout that names it as a file lays it out as before.
+std::vector<uint8_t> atlasPixels(const PictureSpec& p, const Canvas& drawn, std::vector<uint8_t> rgba) {
+    if (p.atlas.empty() || (p.pw == p.w && p.ph == p.h)) return rgba;
+    return drawn.shrunk(p.pw, p.ph).toRgba8();
 }
 
 // Files an earlier run wrote that this run did not are removed, so a renamed picture leaves
@@ -171,6 +197,13 @@ void writeIndex(const fs::path& out, const Manifest& m) {
         if (!p.atlas.empty()) {
             wr.Key("atlas");
             wr.String(p.atlas.c_str());
+        }
+        if (p.pw != p.w || p.ph != p.h) {  // its atlas frame's pixels
+            wr.Key("pixels");
+            wr.StartArray();
+            wr.Int(p.pw);
+            wr.Int(p.ph);
+            wr.EndArray();
         }
         wr.EndObject();
     }
@@ -258,10 +291,11 @@ GenerateResult generate(const GenerateOptions& opt) {
                              drawPicture(c, Params(p.recipe.get(), p.origin + " (" + p.name + ")"), ctx);
                              auto rgba = c.toRgba8();
                              const bool ok = savePng(rgba, p.w, p.h, (out / p.name).string());
+                             auto packed = atlasPixels(p, c, std::move(rgba));
                              std::lock_guard<std::mutex> hold(lock);
                              if (!ok) writeOk = false;
                              written.push_back(p.name);
-                             if (!p.atlas.empty()) pixels[i] = std::move(rgba);
+                             if (!p.atlas.empty()) pixels[i] = std::move(packed);
                              ++res.pictures;
                              return ok;
                          }});
@@ -276,10 +310,11 @@ GenerateResult generate(const GenerateOptions& opt) {
                                  auto rgba = c.toRgba8();
                                  const std::string name = folderOf(variants[v]) + p.name;
                                  const bool ok = savePng(rgba, p.w, p.h, (out / name).string());
+                                 auto packed = atlasPixels(p, c, std::move(rgba));
                                  std::lock_guard<std::mutex> hold(lock);
                                  if (!ok) writeOk = false;
                                  written.push_back(name);
-                                 if (!p.atlas.empty()) variantPixels[v][i] = std::move(rgba);
+                                 if (!p.atlas.empty()) variantPixels[v][i] = std::move(packed);
                                  return ok;
                              }});
         }

@@ -242,6 +242,19 @@ void readPictures(const Value& arr, const std::string& file, Manifest& m, std::v
                 errors.push_back(where + " (" + p.name + "): \"size\" must be [w, h], whole numbers 1 to " + std::to_string(kMaxSide));
                 continue;
             }
+            p.pw = p.w;
+            p.ph = p.h;
+            if (const auto drawn = doc->FindMember("drawnAt"); drawn != doc->MemberEnd()) {
+                const double s = drawn->value.IsNumber() ? drawn->value.GetDouble() : 0.0;
+                if (!(s >= 0.1 && s <= 1.0) || p.atlas.empty()) {
+                    errors.push_back(where + " (" + p.name + "): \"drawnAt\" must be a scale from 0.1 to 1 of a picture in an atlas");
+                    continue;
+                }
+                p.drawnAt = static_cast<float>(s);
+                // Whole pixels, never fewer than the scale asks for.
+                p.pw = std::max(1, static_cast<int>(std::ceil(p.w * s - 1e-3)));
+                p.ph = std::max(1, static_cast<int>(std::ceil(p.h * s - 1e-3)));
+            }
             const auto recipe = doc->FindMember("recipe");
             if (recipe == doc->MemberEnd() || !recipe->value.IsObject()) {
                 errors.push_back(where + " (" + p.name + "): \"recipe\" must be an object");

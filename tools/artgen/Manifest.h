@@ -51,8 +51,12 @@ bool parseColor(const rapidjson::Value& v, Color& out);
 
 struct PictureSpec {
     std::string name;   // asset path, e.g. "game/bg_01.png"
-    int w = 0, h = 0;
+    int w = 0, h = 0;   // design units: what the recipe draws in and what the game lays out
     std::string atlas;  // atlas (".plist" name) it also goes into; empty for a plain file
+    // The largest scale the game shows it at ("drawnAt", at most 1): its atlas frame holds that
+    // many pixels a unit, pw x ph, and the atlas file keeps its design size.
+    float drawnAt = 1.f;
+    int pw = 0, ph = 0;
     std::shared_ptr<rapidjson::Document> recipe;
     std::string origin;  // "file.json: pictures[3]" for messages
 };

@@ -270,19 +270,31 @@ void PictureTextures::clear() {
     bytes_ = 0;
 }
 
-void PictureTextures::endFrame() {
-    if (bytes_ > budget_) {
-        std::vector<std::pair<uint64_t, uint64_t>> old;  // last used, key
-        for (const auto& [key, e] : entries_)
-            if (e.lastUsed < frame_ && e.bytes > 0) old.emplace_back(e.lastUsed, key);  // placeholders stay: logged once
-        std::sort(old.begin(), old.end());
-        for (const auto& [used, key] : old) {
-            if (bytes_ <= budget_) break;
-            auto it = entries_.find(key);
-            release(it->second);
-            entries_.erase(it);
-        }
+void PictureTextures::freeOldUntil(size_t bytes) {
+    if (bytes_ <= bytes) return;
+    std::vector<std::pair<uint64_t, uint64_t>> old;  // last used, key
+    for (const auto& [key, e] : entries_)
+        if (e.lastUsed < frame_ && e.bytes > 0) old.emplace_back(e.lastUsed, key);  // placeholders stay: logged once
+    std::sort(old.begin(), old.end());
+    bool freed = false;
+    for (const auto& [used, key] : old) {
+        if (bytes_ <= bytes) break;
+        auto it = entries_.find(key);
+        release(it->second);
+        entries_.erase(it);
+        freed = true;
     }
+#ifdef __GLIBC__
+    // Frames of atlases are small blocks from the heap; the pages they leave between blocks still
+    // in use stay with the process until handed back. Seldom: only when a screen changes.
+    if (freed) malloc_trim(0);
+#else
+    (void)freed;
+#endif
+}
+
+void PictureTextures::endFrame() {
+    freeOldUntil(budget_);
     ++frame_;
 }
 
@@ -329,13 +341,29 @@ void PictureTextures::ask(const Texture* texture, bool grey, const Rect& source)
     if (!texture || texture->placeholder) return;
     followPixels();
     const int frame = frameFor(*texture, source);
-    if (entries_.count(keyOf(*texture, frame, grey))) return;
+    if (auto it = entries_.find(keyOf(*texture, frame, grey)); it != entries_.end()) {
+        it->second.lastUsed = frame_;  // this frame's: kept while load() makes room
+        return;
+    }
     for (const Wanted& w : wanted_)
         if (w.texture == texture && w.frame == frame && w.grey == grey) return;
     wanted_.push_back(Wanted{texture, frame, grey});
 }
 
 void PictureTextures::load() {
+    // Room first: what earlier screens left goes before the new pictures arrive, so a new
+    // screen's pictures and the budget kept behind it are never held at once.
+    size_t incoming = 0;
+    for (const Wanted& w : wanted_) {
+        if (w.frame >= 0) {
+            const SDL_Rect& f = framesOf(*w.texture).rects[static_cast<size_t>(w.frame)];
+            incoming += static_cast<size_t>(f.w + 2 * kRim) * static_cast<size_t>(f.h + 2 * kRim) * 4;
+        } else {
+            incoming += static_cast<size_t>(std::lround(w.texture->size.width)) *
+                        static_cast<size_t>(std::lround(w.texture->size.height)) * 4;
+        }
+    }
+    freeOldUntil(budget_ > incoming ? budget_ - incoming : 0);
     while (!wanted_.empty()) {
         const Texture* texture = wanted_.front().texture;
         std::vector<Wanted> pieces;

@@ -7,9 +7,9 @@
 // is ever held. A grey look is made from the file the first time a grey draw asks for it and
 // kept as an entry of its own (luma grey is no colour modulation SDL can do at draw time).
 //
-// Uploads count against a byte budget: when a frame ends above it, the pictures drawn longest
-// ago go until it fits again, never one this frame drew, so a screen always has what it shows
-// and a later screen reads the files again. A picture that is missing or will not decode draws
+// Uploads count against a byte budget: before a frame reads new pictures, and when it ends above
+// the budget, the pictures drawn longest ago go until it fits again, never one this frame draws,
+// so a screen always has what it shows and a later screen reads the files again. A picture that is missing or will not decode draws
 // as a magenta checker, so it is seen at once on screen and in screenshots.
 #pragma once
 
@@ -54,7 +54,8 @@ public:
     PictureTextures& operator=(const PictureTextures&) = delete;
 
     // Says a frame is about to draw source (picture pixels) of texture: load() then reads every
-    // asked-for piece of one file in one pass.
+    // asked-for piece of one file in one pass, after freeing what older frames left so that the
+    // new pieces fit in the budget beside what this frame draws.
     void ask(const Texture* texture, bool grey, const Rect& source);
     void load();
     // What to draw source of a texture from (null: a placeholder); never a null SDL texture
@@ -94,6 +95,8 @@ private:
     void store(uint64_t key, const PictureTexture& picture);
     PictureTexture checker();
     void release(Entry& e);
+    // Frees pictures no frame drew since the last endFrame, oldest first, down to bytes.
+    void freeOldUntil(size_t bytes);
     void followPixels();
 
     SDL_Renderer* renderer_;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/DrawList.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/UiTestFixture.h"
 
 using namespace qv;
@@ -75,4 +80,42 @@ TEST_F(SpriteFrameCacheTest, UnknownFramesGiveAPlaceholderAndOneLogLine) {
     EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
                             [](const std::string& l) { return l.find("com/none.png") != std::string::npos; }),
               1);
+}
+
+// Art made for the size it is drawn at: a frame of 60 x 30 pixels that lays out at 120 x 60.
+TEST_F(SpriteFrameCacheTest, AFrameWithFewerPixelsLaysOutAtItsDesignSize) {
+    writePng("res/half.png", 64, 64);
+    write("res/half.atlas.json", R"({"texture": "half.png", "frames": {"h.png": [0, 0, 60, 30], "one.png": [0, 32, 8, 8]},
+        "sizes": {"h.png": [120, 60], "bad.png": [0, 5], "one.png": "x"}})");
+    auto& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("res/half.plist"));
+    EXPECT_TRUE(logged("size of \"bad.png\""));
+    EXPECT_EQ(cache.getSpriteFrameByName("one.png")->getOriginalSize(), Size(8, 8)) << "a bad size is ignored";
+    const auto frame = cache.getSpriteFrameByName("h.png");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->rect, Rect(0, 0, 60, 30));
+    EXPECT_EQ(frame->getOriginalSize(), Size(120, 60));
+
+    Sprite* sprite = Sprite::createWithSpriteFrameName("h.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(120, 60));
+    sprite->setTextureRect(Rect(0, 0, 30, 30));
+    EXPECT_EQ(sprite->getContentSize(), Size(60, 60)) << "a part keeps the frame's density";
+    auto* image = ui::ImageView::create("h.png", ui::TextureResType::Plist);
+    EXPECT_EQ(image->getContentSize(), Size(120, 60));
+    auto* button = ui::Button::create("h.png", "", "", ui::TextureResType::Plist);
+    EXPECT_EQ(button->getContentSize(), Size(120, 60));
+
+    // Nine slices: the source is in pixels, the caps keep their design size.
+    NineSliceSprite* panel = NineSliceSprite::createWithSpriteFrameName("h.png", Rect(10, 10, 40, 10));
+    EXPECT_EQ(panel->getContentSize(), Size(120, 60));
+    panel->setScale9Enabled(true);
+    panel->setContentSize(Size(300, 100));
+    DrawList list;
+    DrawContext ctx(list);
+    panel->draw(ctx, Affine::identity());
+    ASSERT_EQ(list.size(), 9u);
+    EXPECT_EQ(list[0].source, Rect(0, 0, 10, 10));
+    EXPECT_EQ(list[0].dest, Rect(0, 80, 20, 20)) << "top-left corner: 10 pixels, 20 units";
+    EXPECT_EQ(list[8].source, Rect(50, 20, 10, 10));
+    EXPECT_EQ(list[8].dest, Rect(280, 0, 20, 20));
 }

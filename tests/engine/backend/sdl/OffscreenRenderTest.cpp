@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <cstdlib>
 #include <limits>
@@ -237,6 +238,43 @@ TEST_F(OffscreenRenderTest, PicturesPastTheBudgetGoOnceNoFrameDrawsThemNeverWhil
         EXPECT_EQ(pictures.count(), 0u);
         EXPECT_EQ(pictures.bytes(), 0u);
         EXPECT_FALSE(pictures.get(halves.get(), false, whole).checker) << "read again when drawn again";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(OffscreenRenderTest, ANewScreensPicturesArriveOnlyAfterWhatNoFrameDrawsHasGone) {
+    std::filesystem::copy_file(dir.file("halves.png"), dir.file("other.png"));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        constexpr size_t kOne = 64u * 32u * 4u;
+        sdl::PictureTextures pictures(renderer, kOne);  // room for one picture
+        int released = 0;
+        pictures.setOnRelease([&released](SDL_Texture*) { ++released; });
+        const auto first = TextureCache::getInstance().addImage("halves.png");
+        const auto second = TextureCache::getInstance().addImage("other.png");
+        const Rect whole(0.f, 0.f, 64.f, 32.f);
+        pictures.ask(first.get(), false, whole);
+        pictures.load();
+        pictures.endFrame();
+        // The next screen shows only the other picture: the first goes before it is read.
+        pictures.ask(second.get(), false, whole);
+        pictures.load();
+        EXPECT_EQ(released, 1) << "freed before the frame ends";
+        EXPECT_EQ(pictures.count(), 1u);
+        EXPECT_EQ(pictures.bytes(), kOne);
+        EXPECT_FALSE(pictures.get(second.get(), false, whole).checker);
+        pictures.endFrame();
+        // A frame that shows both keeps both, over the budget, until one is no longer drawn.
+        pictures.ask(first.get(), false, whole);
+        pictures.ask(second.get(), false, whole);
+        pictures.load();
+        EXPECT_EQ(pictures.count(), 2u);
+        pictures.endFrame();
+        EXPECT_EQ(pictures.count(), 2u);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
