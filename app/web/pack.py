@@ -115,7 +115,7 @@ def encode(job):
 def icon(gen_picture, size, out):
     tmp = out + ".webp"
     subprocess.run(["cwebp", "-quiet", "-lossless", "-resize", str(size), str(size), gen_picture, "-o", tmp], check=True)
-    subprocess.run(["dwebp", "-quiet", tmp, "-png", "-o", out], check=True)
+    subprocess.run(["dwebp", "-quiet", tmp, "-o", out], check=True)
     os.remove(tmp)
 
 

@@ -364,9 +364,11 @@ try {
   offOk = offOk && await offStep("Play", await press(page, "btn_play", () => page.evaluate(() => {
     const s = window.quorvelState(); return s.screen === 1 && s.playState === 1; })));
   const offState = await state(page);
-  check(offOk && offPictures.failed === 0 && served().length === heard,
+  // The browser itself still asks for sw.js (its check for a new build); the page asks for nothing.
+  const reached = served().slice(heard).filter((l) => !l.startsWith("GET /sw.js "));
+  check(offOk && offPictures.failed === 0 && reached.length === 0,
         "an offline reload plays", `${offSteps.join(", ")}; pictures ${JSON.stringify(offPictures)}; ` +
-        `${served().length - heard} requests reached the server; level ${offState.level}`);
+        `${reached.length} requests from the page reached the server; level ${offState.level}`);
   await page.setOfflineMode(false);
 
   // ---- a second build served in the first one's place: the page takes it at its next start
