@@ -1,7 +1,10 @@
 // What a first visit to a served build costs, for comparing two builds side by side: bytes on
 // the network (as sent, compressed) up to the first frame and once the game has settled on level
 // 1, the install criteria Chromium reports, and whether a reload without a network plays.
-//   node measure.mjs URL WORKDIR   (WORKDIR holds node_modules, as scripts/web-test/run makes it)
+//   node measure.mjs URL WORKDIR [REQUEST_LOG]
+// WORKDIR holds node_modules (as scripts/web-test/run makes it); REQUEST_LOG is scripts/web-serve's
+// --log, whose sum counts a service worker's fetches too.
+import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 
@@ -51,7 +54,12 @@ try {
   const onBoard = await until(page, () => { const s = window.quorvelState(); return s && s.level === 1 && !s.loading; }, 30000);
   await until(page, () => (Module.qv.pendingPictures || 0) === 0, 20000);
   await sleep(3000);
+  // A build that keeps its pictures for offline play has fetched them all by now.
+  await until(page, () => !window.quorvelKept || (window.quorvelKept() && window.quorvelKept().done === window.quorvelKept().total), 60000);
   const settled = sum();
+  const log = process.argv[4];
+  const servedBytes = log && fs.existsSync(log) ?
+    fs.readFileSync(log, "utf8").trim().split("\n").reduce((n, l) => n + Number(l.split(" ")[3] || 0), 0) : null;
   const errors = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors.map((e) => e.errorId);
   await page.setOfflineMode(true);
   let offline = false;
@@ -61,7 +69,7 @@ try {
   } catch (e) { /* no page without a network */ }
   console.log(JSON.stringify({ url, firstFrameMs: Math.round(timing.at), wallMs: Date.now() - t0, onBoard,
     bytesBeforeFirstFrame: timing.before, bytesBeforeFirstFrameNetwork: firstFrameBytes,
-    bytesOnLevel1: settled, installabilityErrors: errors, offlineReloadPlays: offline }));
+    bytesOnLevel1: settled, bytesServed: servedBytes, installabilityErrors: errors, offlineReloadPlays: offline }));
 } finally {
   await browser.close();
 }

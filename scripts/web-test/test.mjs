@@ -332,6 +332,37 @@ try {
     await visit.close();
   }
 
+  // ---- pictures that are slow to come: the game goes on without them, draws nothing in their
+  // place, and once they arrive the frame is drawn again, the same as the desktop's.
+  {
+    const slow = await browser.createBrowserContext();
+    const late = await slow.newPage();
+    await late.setViewport({ width: 375, height: 667, deviceScaleFactor: 2 });
+    const errors = [];
+    late.on("pageerror", (e) => errors.push(e.message));
+    const held = [];
+    let holding = true;
+    await late.setRequestInterception(true);
+    late.on("request", (r) => { if (holding && r.url().includes("/pics/")) held.push(r); else r.continue(); });
+    await late.goto(url, { waitUntil: "load" });
+    const went = await until(late, () => { const s = window.quorvelState(); return s && s.level === 1 && s.loading === false; },
+                             null, 20000, "level 1 without its pictures");
+    await sleep(500);
+    const waiting = await late.evaluate(() => ({ pending: window.quorvelPictures(), firstFrame: window.quorvelFirstFrame() }));
+    holding = false;
+    for (const r of held.splice(0)) r.continue();
+    const came = await until(late, () => window.quorvelPictures() === 0 && window.quorvelFirstFrame() > 0, null, 10000,
+                             "the pictures held back");
+    await sleep(500);
+    const shown = PNG.sync.read(await late.screenshot({ type: "png" }));
+    fs.writeFileSync(path.join(work, "web-board-late.png"), PNG.sync.write(shown));
+    const d = fs.existsSync(desktopFile) ? difference(shown, PNG.sync.read(fs.readFileSync(desktopFile))) : Infinity;
+    check(went && waiting.pending > 0 && waiting.firstFrame === 0 && came && d < 12 && errors.length === 0,
+          "pictures that come late are drawn when they arrive", JSON.stringify({ whileHeld: waiting,
+          difference: +d.toFixed(2), errors }));
+    await slow.close();
+  }
+
   // ---- installable: the manifest parsed, the service worker in control, nothing in the way.
   const cdp = await page.createCDPSession();
   const controlled = await until(page, () => !!navigator.serviceWorker.controller, null, 20000, "the service worker");
@@ -384,7 +415,9 @@ try {
   const newVersion = fs.readFileSync(path.join(second, "version.txt"), "utf8").trim();
   fs.rmSync(path.join(work, "site"));
   fs.symlinkSync(second, path.join(work, "site"));
-  let updated = false, upState = null;
+  let updated = false, upState = null, reloadedAt = Date.now();
+  const upTrail = [];
+  page.on("framenavigated", (f) => { if (f === page.mainFrame()) upTrail.push("navigated"); });
   const upEnd = Date.now() + 45000;
   await page.reload({ waitUntil: "load" });
   while (!updated && Date.now() < upEnd) {
@@ -396,13 +429,19 @@ try {
                  loading: window.quorvelState() ? window.quorvelState().loading : null };
       });
     } catch (e) { continue; /* the page is reloading */ }
+    upTrail.push(`${upState.version.slice(0, 4)}/${upState.keys.map((k) => k.slice(8, 12)).join("+")}` +
+                 `${upState.waiting ? "/waiting" : ""}${upState.loading ? "/loading" : ""}`);
     updated = upState.version === newVersion && upState.keys.length === 1 && upState.keys[0] === "quorvel-" + newVersion &&
               upState.loading === false;
-    // Installed and waiting: the next start lets it in.
-    if (!updated && upState.waiting) await page.reload({ waitUntil: "load" });
+    // Installed and waiting: the next start lets it in (given the time to do so).
+    if (!updated && upState.waiting && Date.now() - reloadedAt > 3000) {
+      reloadedAt = Date.now();
+      await page.reload({ waitUntil: "load" });
+    }
   }
   check(packed.status === 0 && newVersion !== version && updated, "a new build replaces the cache",
-        JSON.stringify({ from: version, to: newVersion, now: upState }));
+        JSON.stringify({ from: version, to: newVersion, now: upState }) +
+        (updated ? "" : " " + upTrail.filter((t, i) => t !== upTrail[i - 1]).join(" ")));
   fs.rmSync(path.join(work, "site"));
   fs.symlinkSync(web, path.join(work, "site"));
 } catch (e) {
