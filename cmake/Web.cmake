@@ -67,6 +67,23 @@ add_library(qv_host STATIC ${QV_WEB_HOST})
 target_link_libraries(qv_host PUBLIC qv_game qv_engine)
 qv_warnings(qv_host)
 
+# The generated art as the page ships it (app/web/pack.py stage): headers in the package, the
+# pictures as WebP beside the page in pics/, fetched when first drawn.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(QV_CWEBP cwebp REQUIRED)
+set(QV_WEB_STAGE ${PROJECT_BINARY_DIR}/stage/assets-gen)
+file(MAKE_DIRECTORY ${QV_WEB_STAGE})
+if(NOT EXISTS ${QV_WEB_STAGE}/.stamp)
+  file(WRITE ${QV_WEB_STAGE}/.stamp "")
+endif()
+file(WRITE ${PROJECT_BINARY_DIR}/web-gen.json
+  "{\"stage\": \"${QV_WEB_STAGE}\", \"icon\": \"${QV_WEB_ASSETS_GEN}/com/dlg_tip_cat.png\"}\n")
+add_custom_target(qv_web_stage
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/app/web/pack.py stage ${QV_WEB_ASSETS_GEN} ${QV_WEB_STAGE}
+          ${PROJECT_BINARY_DIR}/pics
+  COMMENT "Packing the art for the page"
+  VERBATIM)
+
 qv_web_sources(QV_WEB_APP app/runner app/web)
 add_executable(quorvel ${QV_WEB_APP})
 set_target_properties(quorvel PROPERTIES OUTPUT_NAME index SUFFIX ".js")
@@ -81,8 +98,12 @@ target_link_options(quorvel PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_qv_web_state
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/backend/web/canvas.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${QV_WEB_ASSETS_GEN}@/assets-gen")
-set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/engine/backend/web/canvas.js)
-# The page is ours, not emscripten's template (whose minifier this toolchain cannot run).
+  "SHELL:--preload-file ${QV_WEB_STAGE}@/assets-gen")
+set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/engine/backend/web/canvas.js
+                                                         ${QV_WEB_STAGE}/.stamp ${PROJECT_SOURCE_DIR}/app/web/index.html
+                                                         ${PROJECT_SOURCE_DIR}/app/web/sw.js)
+add_dependencies(quorvel qv_web_stage)
+# The page is ours, not emscripten's template (whose minifier this toolchain cannot run); its
+# manifest, icons and service worker carry the build's version (app/web/pack.py finish).
 add_custom_command(TARGET quorvel POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/web/index.html ${PROJECT_BINARY_DIR}/index.html)
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/app/web/pack.py finish ${PROJECT_BINARY_DIR})

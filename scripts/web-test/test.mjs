@@ -1,10 +1,13 @@
 // The web build in headless Chromium: start-up, the tutorial level played with pointer events,
 // the game's state read through the page's debug hook, the board compared with the desktop's
-// offscreen picture of the same moment, the progress found again after a reload, and a fresh
-// profile's first levels played through the result buttons.
+// offscreen picture of the same moment, the progress found again after a reload, a fresh
+// profile's first levels played through the result buttons; then the bytes a first visit
+// fetches, the page as an installed app would have it: its manifest and service worker, a
+// reload without a network, and a second build taking the place of the first.
 //   node test.mjs URL WORKDIR
 import fs from "node:fs";
 import path from "node:path";
+import { spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
 
 const require = createRequire(path.join(process.argv[3], "node_modules", "x.js"));
@@ -297,6 +300,150 @@ try {
   await fresh.close();
 
   fs.writeFileSync(path.join(work, "web-states.json"), JSON.stringify({ before, after, progress, reloaded }, null, 1));
+
+  // ---- a first visit's bytes, as the network carries them (compressed): those the page had
+  // fetched when it drew its first whole frame, and everything once every picture is kept.
+  const requests = path.join(work, "requests.log");
+  const served = () => fs.existsSync(requests) ? fs.readFileSync(requests, "utf8").trim().split("\n").filter((l) => l) : [];
+  {
+    const visit = await browser.createBrowserContext();
+    const first = await visit.newPage();
+    await first.setViewport({ width: 375, height: 667, deviceScaleFactor: 2 });
+    await first.evaluateOnNewDocument(() => performance.setResourceTimingBufferSize(5000));
+    const from = served().length;
+    await first.goto(url, { waitUntil: "load" });
+    const drawn = await until(first, () => window.quorvelFirstFrame() > 0, null, 20000, "the first frame");
+    const kept = await until(first, () => { const k = window.quorvelKept(); return k && k.done + k.failed === k.total; },
+                             null, 60000, "every picture kept");
+    const bytes = await first.evaluate(() => {
+      const at = window.quorvelFirstFrame();
+      const all = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
+      return all.filter((e) => e.responseEnd <= at).reduce((n, e) => n + e.transferSize, 0);
+    });
+    // Everything the server sent this visit, the service worker's fetches included.
+    const lines = served().slice(from);
+    const total = lines.reduce((n, l) => n + Number(l.split(" ")[3] || 0), 0);
+    const mb = (n) => (n / 1e6).toFixed(2) + " MB";
+    check(drawn && bytes > 0 && bytes <= 4e6, "the first frame comes after at most 4 MB",
+          `${mb(bytes)} before the first frame`);
+    const k = await first.evaluate(() => window.quorvelKept());
+    check(kept && k.failed === 0 && total <= 10e6, "the whole game is at most 10 MB",
+          `${mb(total)} in ${lines.length} answers; ${JSON.stringify(k)}`);
+    await visit.close();
+  }
+
+  // ---- pictures that are slow to come: the game goes on without them, draws nothing in their
+  // place, and once they arrive the frame is drawn again, the same as the desktop's.
+  {
+    const slow = await browser.createBrowserContext();
+    const late = await slow.newPage();
+    await late.setViewport({ width: 375, height: 667, deviceScaleFactor: 2 });
+    const errors = [];
+    late.on("pageerror", (e) => errors.push(e.message));
+    const held = [];
+    let holding = true;
+    await late.setRequestInterception(true);
+    late.on("request", (r) => { if (holding && r.url().includes("/pics/")) held.push(r); else r.continue(); });
+    await late.goto(url, { waitUntil: "load" });
+    const went = await until(late, () => { const s = window.quorvelState(); return s && s.level === 1 && s.loading === false; },
+                             null, 20000, "level 1 without its pictures");
+    await sleep(500);
+    const waiting = await late.evaluate(() => ({ pending: window.quorvelPictures(), firstFrame: window.quorvelFirstFrame() }));
+    holding = false;
+    for (const r of held.splice(0)) r.continue();
+    const came = await until(late, () => window.quorvelPictures() === 0 && window.quorvelFirstFrame() > 0, null, 10000,
+                             "the pictures held back");
+    await sleep(500);
+    const shown = PNG.sync.read(await late.screenshot({ type: "png" }));
+    fs.writeFileSync(path.join(work, "web-board-late.png"), PNG.sync.write(shown));
+    const d = fs.existsSync(desktopFile) ? difference(shown, PNG.sync.read(fs.readFileSync(desktopFile))) : Infinity;
+    check(went && waiting.pending > 0 && waiting.firstFrame === 0 && came && d < 12 && errors.length === 0,
+          "pictures that come late are drawn when they arrive", JSON.stringify({ whileHeld: waiting,
+          difference: +d.toFixed(2), errors }));
+    await slow.close();
+  }
+
+  // ---- installable: the manifest parsed, the service worker in control, nothing in the way.
+  const cdp = await page.createCDPSession();
+  const controlled = await until(page, () => !!navigator.serviceWorker.controller, null, 20000, "the service worker");
+  const manifest = await cdp.send("Page.getAppManifest");
+  const parsed = manifest.data ? JSON.parse(manifest.data) : {};
+  const installErrors = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors;
+  check(controlled && manifest.errors.length === 0 && parsed.name === "Quorvel" && installErrors.length === 0,
+        "the page can be installed", JSON.stringify({ controlled, manifestErrors: manifest.errors,
+        display: parsed.display, orientation: parsed.orientation, icons: (parsed.icons || []).map((i) => i.sizes),
+        installErrors: installErrors.map((e) => e.errorId) }));
+
+  // ---- offline: every picture kept, then a reload with the network gone plays on.
+  await until(page, () => { const k = window.quorvelKept(); return k && k.done === k.total; }, null, 60000,
+              "every picture kept");
+  const version = await page.evaluate(() => window.quorvelVersion);
+  const heard = served().length;
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: "load" });
+  const offSteps = [];
+  let offOk = await until(page, () => { const s = window.quorvelState(); return s && s.loading === false && s.screen === 1; },
+                          null, 20000, "the board offline");
+  offSteps.push(`board: ${offOk}`);
+  const offStep = async (what, ok) => { offSteps.push(`${what}: ${ok ? "ok" : "FAILED"}`); return ok; };
+  offOk = offOk && await offStep("win", await winLevel(page));
+  offOk = offOk && await offStep("Collect", await press(page, "btn_get", () => widgetPoint(page, "btn_next").then((p) => p !== null)));
+  offOk = offOk && await offStep("Home", await press(page, "btn_home", () => page.evaluate(() => window.quorvelState().screen === 0)));
+  await until(page, () => window.quorvelPictures() === 0, null, 5000, "the menu's pictures");
+  const offPictures = await page.evaluate(() => ({ pending: window.quorvelPictures(), failed: Module.qv.failedPictures }));
+  fs.writeFileSync(path.join(work, "web-offline-menu.png"), await page.screenshot({ type: "png" }));
+  offOk = offOk && await offStep("Play", await press(page, "btn_play", () => page.evaluate(() => {
+    const s = window.quorvelState(); return s.screen === 1 && s.playState === 1; })));
+  const offState = await state(page);
+  // The browser itself still asks for sw.js (its check for a new build); the page asks for nothing.
+  const reached = served().slice(heard).filter((l) => !l.startsWith("GET /sw.js "));
+  check(offOk && offPictures.failed === 0 && reached.length === 0,
+        "an offline reload plays", `${offSteps.join(", ")}; pictures ${JSON.stringify(offPictures)}; ` +
+        `${reached.length} requests from the page reached the server; level ${offState.level}`);
+  await page.setOfflineMode(false);
+
+  // ---- a second build served in the first one's place: the page takes it at its next start
+  // and the first build's cache is gone.
+  const second = path.join(work, "second");
+  fs.rmSync(second, { recursive: true, force: true });
+  fs.mkdirSync(second);
+  const web = fs.realpathSync(path.join(work, "site"));
+  for (const f of fs.readdirSync(web))
+    if (/^(index\.|sw\.js|manifest|icon-|version|web-gen|pics$)/.test(f))
+      spawnSync("cp", ["-al", path.join(web, f), path.join(second, f)]);
+  const packed = spawnSync("python3", [process.env.QV_WEB_PACK, "finish", second, "--salt", "second build"], { encoding: "utf8" });
+  const newVersion = fs.readFileSync(path.join(second, "version.txt"), "utf8").trim();
+  fs.rmSync(path.join(work, "site"));
+  fs.symlinkSync(second, path.join(work, "site"));
+  let updated = false, upState = null, reloadedAt = Date.now();
+  const upTrail = [];
+  page.on("framenavigated", (f) => { if (f === page.mainFrame()) upTrail.push("navigated"); });
+  const upEnd = Date.now() + 45000;
+  await page.reload({ waitUntil: "load" });
+  while (!updated && Date.now() < upEnd) {
+    await sleep(250);
+    try {
+      upState = await page.evaluate(async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        return { version: window.quorvelVersion, keys: await caches.keys(), waiting: !!(reg && reg.waiting),
+                 loading: window.quorvelState() ? window.quorvelState().loading : null };
+      });
+    } catch (e) { continue; /* the page is reloading */ }
+    upTrail.push(`${upState.version.slice(0, 4)}/${upState.keys.map((k) => k.slice(8, 12)).join("+")}` +
+                 `${upState.waiting ? "/waiting" : ""}${upState.loading ? "/loading" : ""}`);
+    updated = upState.version === newVersion && upState.keys.length === 1 && upState.keys[0] === "quorvel-" + newVersion &&
+              upState.loading === false;
+    // Installed and waiting: the next start lets it in (given the time to do so).
+    if (!updated && upState.waiting && Date.now() - reloadedAt > 3000) {
+      reloadedAt = Date.now();
+      await page.reload({ waitUntil: "load" });
+    }
+  }
+  check(packed.status === 0 && newVersion !== version && updated, "a new build replaces the cache",
+        JSON.stringify({ from: version, to: newVersion, now: upState }) +
+        (updated ? "" : " " + upTrail.filter((t, i) => t !== upTrail[i - 1]).join(" ")));
+  fs.rmSync(path.join(work, "site"));
+  fs.symlinkSync(web, path.join(work, "site"));
 } catch (e) {
   check(false, "the test ran to its end", String(e && e.stack || e));
 } finally {

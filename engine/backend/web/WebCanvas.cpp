@@ -79,8 +79,9 @@ EM_JS(void, qv_page_open, (const char* id), {
 EM_JS(int, qv_page_width, (), { Module.qv.fit(); return Module.qv.width; });
 EM_JS(int, qv_page_height, (), { return Module.qv.height; });
 EM_JS(int, qv_page_pictures_dirty, (), { const d = !!Module.qv.dirty; Module.qv.dirty = false; return d ? 1 : 0; });
+// The first frame is the first one drawn whole: every picture in it decoded.
 EM_JS(void, qv_page_first_frame, (), {
-    if (!Module.qv.firstFrameAt) {
+    if (!Module.qv.firstFrameAt && !(Module.qv.pendingPictures > 0)) {
         Module.qv.firstFrameAt = performance.now();
         if (Module.onFirstFrame) Module.onFirstFrame(Module.qv.firstFrameAt);
     }

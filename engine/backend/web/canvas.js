@@ -28,23 +28,49 @@ Module.qv = (function () {
             (e.clientY - r.top) * canvas.height / Math.max(1, r.height)];
   };
 
-  // ---- pictures: decoded by the browser from the packaged file, by texture id
+  // ---- pictures: decoded by the browser, by texture id. The package holds only each PNG's
+  // header (for its size); the picture itself is a WebP beside the page, fetched the first time it
+  // is drawn. Until it is there nothing is drawn in its place; when it arrives the frame is drawn
+  // again. One that could not be fetched (offline, not kept yet) is asked for again later.
+  const kRetryMs = 2000;
+  let remote = null;  // package path -> URL
+  function remoteOf(path) {
+    if (remote === null) {
+      remote = new Map();
+      try {
+        const index = JSON.parse(FS.readFile("/assets-gen/web-pictures.json", { encoding: "utf8" }));
+        for (const k in index.pictures) remote.set(k, index.base + index.pictures[k]);
+      } catch (e) { /* every picture is in the package */ }
+    }
+    return remote.get(path);
+  }
   function mimeOf(path) { return /\.jpe?g$/i.test(path) ? "image/jpeg" : "image/png"; }
+  qv.pendingPictures = 0;
+  qv.failedPictures = 0;
   qv.picture = function (texId, path) {
     let p = pictures.get(texId);
-    if (p) return p;
+    if (p && !(p.failed && performance.now() - p.failedAt > kRetryMs)) return p;
+    if (p) qv.failedPictures--;
     p = { img: null, ready: false, failed: false };
     pictures.set(texId, p);
-    qv.pendingPictures = (qv.pendingPictures || 0) + 1;
+    qv.pendingPictures++;
+    const failed = () => {
+      p.failed = true; p.failedAt = performance.now(); qv.failedPictures++; qv.pendingPictures--;
+      // A still screen draws no frame to ask again from: this one will.
+      setTimeout(() => { qv.dirty = true; }, kRetryMs + 50);
+    };
     try {
-      const bytes = FS.readFile(path);
-      const url = URL.createObjectURL(new Blob([bytes], { type: mimeOf(path) }));
+      let url = remoteOf(path), blob = null;
+      if (!url) {
+        url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: mimeOf(path) }));
+        blob = url;
+      }
       const img = new Image();
-      img.onload = () => { p.img = img; p.ready = true; qv.pendingPictures--; qv.dirty = true; URL.revokeObjectURL(url); };
-      img.onerror = () => { p.failed = true; qv.pendingPictures--; URL.revokeObjectURL(url); };
+      img.onload = () => { p.img = img; p.ready = true; qv.pendingPictures--; qv.dirty = true; if (blob) URL.revokeObjectURL(blob); };
+      img.onerror = () => { failed(); if (blob) URL.revokeObjectURL(blob); };
       img.src = url;
     } catch (e) {
-      p.failed = true; qv.pendingPictures--;
+      failed();
     }
     return p;
   };
