@@ -29,38 +29,49 @@ std::pair<int, int> turn(int x, int y, int k) {
     return {x, y};
 }
 
-// The ring test of the pruned search on a 3 x 3 window (bit 3 row + column, the cell itself in
-// the middle): whether the cells around may fall apart when the middle one drops out.
-struct CutTable {
-    std::array<bool, 512> cut{};
-    CutTable() {
+// What a 3 x 3 window of free cells around the head (bit 3 row + column, the head in the
+// middle) tells: the free neighbours, in own directions for boards laid along the rows (0) or
+// across them (1), and in bit 4 the ring test of the pruned search, whether the cells around
+// may fall apart when the middle one drops out.
+struct WindowTable {
+    static constexpr unsigned kCut = 16;
+    std::array<std::array<uint8_t, 512>, 2> entry{};
+    WindowTable() {
+        // E, W, S, N as window bits, along and across.
+        static constexpr int dirBit[2][4] = {{5, 3, 7, 1}, {7, 1, 5, 3}};
+        for (unsigned w = 0; w < 512; ++w)
+            for (int a = 0; a < 2; ++a) {
+                unsigned dirs = 0;
+                for (int d = 0; d < 4; ++d) dirs |= ((w >> dirBit[a][d]) & 1u) << d;
+                entry[static_cast<size_t>(a)][w] = static_cast<uint8_t>(dirs | (cuts(w) ? kCut : 0));
+            }
+    }
+    static bool cuts(unsigned w) {
         static constexpr int rx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
         static constexpr int ry[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-        for (unsigned w = 0; w < 512; ++w) {
-            const auto member = [&](int k) {
-                k &= 7;
-                return ((w >> ((ry[k] + 1) * 3 + rx[k] + 1)) & 1u) != 0;
-            };
-            int start = -1;
-            for (int k = 0; k < 8 && start < 0; ++k)
-                if (!member(k)) start = k;
-            if (start < 0) continue;
-            int runs = 0;
-            bool inRun = false, side = false;
-            for (int k = start + 1; k <= start + 8; ++k) {
-                if (member(k)) {
-                    side = side || (k % 2 == 0);
-                    inRun = true;
-                } else if (inRun) {
-                    runs += side;
-                    inRun = side = false;
-                }
+        const auto member = [&](int k) {
+            k &= 7;
+            return ((w >> ((ry[k] + 1) * 3 + rx[k] + 1)) & 1u) != 0;
+        };
+        int start = -1;
+        for (int k = 0; k < 8 && start < 0; ++k)
+            if (!member(k)) start = k;
+        if (start < 0) return false;
+        int runs = 0;
+        bool inRun = false, side = false;
+        for (int k = start + 1; k <= start + 8; ++k) {
+            if (member(k)) {
+                side = side || (k % 2 == 0);
+                inRun = true;
+            } else if (inRun) {
+                runs += side;
+                inRun = side = false;
             }
-            cut[w] = runs > 1;
         }
+        return runs > 1;
     }
 };
-const CutTable kCutTable;
+const WindowTable kWindows;
 
 // What the line of play below a position adds up to: the careful player's walk along the first
 // solution and the strong player's deduction, both in the canonical order.
@@ -90,12 +101,17 @@ public:
         Mask nbr;
         std::array<Mask, 4> dirBit;
         std::array<uint8_t, 4> dirCell;
-        std::array<uint8_t, 3> sr, sl, m;
+        int window;  // where the 3 x 3 window around the cell starts: a shift down, or up when negative
     };
 
-    // Whether the board fits the mask, one column of it kept empty between rows.
-    static bool fits(const Level& cells) {
+    // Whether a board w cells wide and h high fits the mask along its rows, one column kept
+    // empty between rows; the window's three rows must fit too.
+    static bool fitsAlong(int w, int h) {
         constexpr int bits = static_cast<int>(sizeof(Mask) * 8);
+        return (w + 1) * h <= bits && 2 * (w + 1) + 3 <= bits;
+    }
+
+    static bool fits(const Level& cells) {
         int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
         for (const auto& c : cells) {
             minX = std::min(minX, c.x);
@@ -104,7 +120,7 @@ public:
             maxY = std::max(maxY, c.y);
         }
         const int w = maxX - minX + 1, h = maxY - minY + 1;
-        return (w + 1) * h <= bits || (h + 1) * w <= bits;
+        return fitsAlong(w, h) || fitsAlong(h, w);
     }
 
     // False when the board does not fit the mask.
@@ -119,14 +135,15 @@ public:
         }
         const int w = maxX - minX + 1, h = maxY - minY + 1;
         bool across = false;
-        if ((w + 1) * h <= bits) {
+        if (fitsAlong(w, h)) {
             across = false;
-        } else if ((h + 1) * w <= bits) {
+        } else if (fitsAlong(h, w)) {
             across = true;
         } else {
             return false;
         }
-        const int iw = across ? h : w, ih = across ? w : h;
+        windows_ = kWindows.entry[across ? 1 : 0].data();
+        const int iw = across ? h : w;
         s_ = iw + 1;
         std::array<int, 4> off{};  // own E, W, S, N
         off[0] = across ? s_ : 1;
@@ -162,15 +179,7 @@ public:
                 cell.dirCell[static_cast<size_t>(d)] = static_cast<uint8_t>(in ? j : i);  // a cell to read, never taken
                 cell.nbr |= cell.dirBit[static_cast<size_t>(d)];
             }
-            const int ix = i % s_, iy = i / s_;
-            for (int r = 0; r < 3; ++r) {
-                const int row = iy - 1 + r;
-                const int base = row * s_ + ix - 1;
-                const bool in = row >= 0 && row < ih;
-                cell.sr[static_cast<size_t>(r)] = static_cast<uint8_t>(in && base >= 0 ? base : 0);
-                cell.sl[static_cast<size_t>(r)] = static_cast<uint8_t>(in && base < 0 ? 1 : 0);
-                cell.m[static_cast<size_t>(r)] = static_cast<uint8_t>(in ? 7 : 0);
-            }
+            cell.window = i - s_ - 1;
         }
         free0_ = valid & ~(Mask{1} << start_);
         // The canonical order of the own directions: where the symmetry takes each.
@@ -206,6 +215,13 @@ private:
         Line lines[2];             // the best line below and a scratch one
     };
 
+    // A position on a run of single moves, kept until the run is folded up.
+    struct Step {
+        Mask f;
+        uint8_t h, d, freeDirs;
+        bool open, cut;
+    };
+
     struct Degrees {
         Mask any, deg1;
         bool single;
@@ -219,19 +235,10 @@ private:
         return {any, f & any & ~two, (f & (f - 1)) == 0};
     }
 
-    bool mayCut(Mask f, int h) const {
-        unsigned w = 0;
-        if constexpr (sizeof(Mask) == 8) {
-            // The window's three rows, shifted down together: the rows above and below the
-            // board are empty, and so is the column between rows.
-            const uint64_t t = static_cast<uint64_t>((static_cast<Wide>(f) << (s_ + 1)) >> h);
-            w = static_cast<unsigned>((t & 7) | ((t >> s_) & 7) << 3 | ((t >> (2 * s_)) & 7) << 6);
-        } else {
-            const Spot& c = cells_[static_cast<size_t>(h)];
-            for (size_t r = 0; r < 3; ++r)
-                w |= static_cast<unsigned>(((f >> c.sr[r]) << c.sl[r]) & Mask{c.m[r]}) << (3 * r);
-        }
-        return kCutTable.cut[w];
+    // The window's entry for the head on `at` with the cells f free.
+    unsigned windowAt(Mask f, const Spot& at) const {
+        const Mask t = at.window >= 0 ? f >> at.window : f << -at.window;
+        return windows_[static_cast<unsigned>((t & 7) | ((t >> s_) & 7) << 3 | ((t >> (2 * s_)) & 7) << 6)];
     }
 
     Mask grow(Mask s, Mask f) const { return (s | (s >> 1) | (s << 1) | (s >> s_) | (s << s_)) & f; }
@@ -287,21 +294,21 @@ private:
         return {f & (ab | ud) & ~twoUp, f & twoUp & ~threeUp, twoUp, threeUp};
     }
 
-    Check check(Mask f, const Around& g, int c, int h, bool cut) const {
+    // `c` free, and not the last free cell.
+    Check check(Mask f, const Around& g, bool lastTwo, Mask cb, int c, Mask targets, bool cut) const {
         // Every test at once, without early ways out: their outcomes follow no pattern.
-        const Mask cb = Mask{1} << c;
-        const Mask after = f & ~cb;
-        if (after == 0) return {true, true};
         const Mask nc = cells_[static_cast<size_t>(c)].nbr;
         const Mask ways = f & nc;
-        const bool single = (after & (after - 1)) == 0;
-        const Mask ends = g.one & ~nc & ~cb;  // one way in, and not beside the new head
-        const Mask through = g.two & nc;      // beside the new head with one other way
+        const Mask ends = g.one & ~(nc | cb);  // one way in, and not beside the new head
+        const Mask through = g.two & nc;       // beside the new head with one other way
         const Mask rest = through & (through - 1);
-        bool bad = (ways == 0) | (!single & ((g.one & nc) != 0)) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
+        bool bad = (ways == 0) | (!lastTwo & ((g.one & nc) != 0)) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
         const bool refuted = (rest != 0) & (((rest & (rest - 1)) != 0) | (ends != 0));
-        Mask reached = 0;
-        if (cut && !bad) bad = !joined(after, ways, after & cells_[static_cast<size_t>(h)].nbr, reached);
+        if (cut && !bad) {
+            Mask reached = 0;
+            const Mask after = f & ~cb;
+            bad = !joined(after, ways, after & targets, reached);
+        }
         return {!bad, !bad && !refuted};
     }
 
@@ -335,48 +342,98 @@ private:
     }
 
     // Walks the position with the head on h and the cells f free, into `out` and, when a
-    // stroke finishes below, `line`.
+    // stroke finishes below, `line`. Most positions leave one move that passes the checks: a
+    // run of them is followed in a loop and folded up afterwards, and only a position with
+    // several moves takes a frame and a call per move.
     void walk(Mask f, int h, int depth, Sub& out, Line& line) {
-        if (f == 0) {
-            ++solutions_;
-            if (solutions_ == 2) {
-                two_.solutions = 2;
-                two_.exact = false;
-                two_.nodes = nodes_;
-                two_.hardness = hardness_;
-                haveTwo_ = true;
+        const int top = depth;
+        Sub end;
+        for (;;) {
+            if (f == 0) {
+                finished();
+                line = Line{};
+                end = {1, 1, 0, 1.0, true};
+                break;
             }
-            if (solutions_ > kKeptSolutions) stop_ = true;
-            line = Line{};
-            out = {1, 1, 0, 1.0, true};
-            return;
+            const Spot& here = cells_[static_cast<size_t>(h)];
+            const unsigned window = windowAt(f, here);
+            const unsigned freeDirs = window & 15u;
+            const bool cut = (window & WindowTable::kCut) != 0;
+            // Every free neighbour is tried before any move is made, so the count may go up at once.
+            nodes_ += static_cast<uint64_t>(bitCount(freeDirs));
+            if (nodes_ > budget_) {
+                stop_ = true;
+                return;
+            }
+            unsigned viable = 0, open = 0;
+            if ((f & (f - 1)) == 0) {
+                viable = open = freeDirs;  // the last cell: taking it finishes
+            } else {
+                const Around g = around(f);
+                const bool lastTwo = ((f & (f - 1)) & ((f & (f - 1)) - 1)) == 0;
+                for (unsigned ds = freeDirs; ds != 0; ds &= ds - 1) {
+                    const size_t d = static_cast<size_t>(__builtin_ctz(ds));
+                    const Check c = check(f, g, lastTwo, here.dirBit[d], here.dirCell[d], here.nbr, cut);
+                    viable |= static_cast<unsigned>(c.viable) << d;
+                    open |= static_cast<unsigned>(c.open) << d;
+                }
+            }
+            if (viable == 0) {
+                end = {1, 1, static_cast<uint64_t>(bitCount(freeDirs)), 0.0, false};
+                break;
+            }
+            if ((viable & (viable - 1)) == 0) {
+                const size_t d = static_cast<size_t>(__builtin_ctz(viable));
+                steps_[static_cast<size_t>(depth)] = {f, static_cast<uint8_t>(h), static_cast<uint8_t>(d),
+                                                      static_cast<uint8_t>(freeDirs), open != 0, cut};
+                f &= ~here.dirBit[d];
+                h = here.dirCell[d];
+                ++depth;
+                continue;
+            }
+            branch(f, h, depth, cut, freeDirs, viable, open, end, line);
+            break;
         }
+        if (stop_) return;
+        // The run back up: a position with one move hands on what is below it, its own moves
+        // added, and its chance is that of the move.
+        for (int k = depth - 1; k >= top; --k) {
+            const Step& s = steps_[static_cast<size_t>(k)];
+            const uint64_t freeCount = static_cast<uint64_t>(bitCount(s.freeDirs));
+            end.rSize = 1 + (s.open ? end.rSize : 0);
+            end.rNodes = freeCount + (s.open ? end.rNodes : 0);
+            end.rHeight = 1 + (s.open ? end.rHeight : 0);
+            if (end.alive) settleSingle(s, line);
+        }
+        out = end;
+    }
+
+    void finished() {
+        ++solutions_;
+        if (solutions_ == 2) {
+            two_.solutions = 2;
+            two_.exact = false;
+            two_.nodes = nodes_;
+            two_.hardness = hardness_;
+            haveTwo_ = true;
+        }
+        if (solutions_ > kKeptSolutions) stop_ = true;
+    }
+
+    // A position with several moves that pass the checks.
+    __attribute__((noinline)) void branch(Mask f, int h, int depth, bool cut, unsigned freeDirs, unsigned viable,
+                                          unsigned open, Sub& out, Line& line) {
         const Spot& here = cells_[static_cast<size_t>(h)];
         Frame& frame = frames_[static_cast<size_t>(depth)];
-        const bool cut = mayCut(f, h);
-        unsigned freeDirs = 0;
-        for (size_t d = 0; d < 4; ++d) freeDirs |= static_cast<unsigned>((f & here.dirBit[d]) != 0) << d;
+        // Fewest onward ways first, as the pruned search orders its moves.
         const Around g = around(f);
-        unsigned viable = 0, open = 0;
         int moves[4], degree[4];
         int count = 0;
-        // Every free neighbour is tried before any move is made, so the count may go up at once.
-        nodes_ += static_cast<uint64_t>(bitCount(freeDirs));
-        if (nodes_ > budget_) {
-            stop_ = true;
-            return;
-        }
-        for (unsigned ds = freeDirs; ds != 0; ds &= ds - 1) {
+        for (unsigned ds = viable; ds != 0; ds &= ds - 1) {
             const int d = __builtin_ctz(ds);
-            const size_t k = static_cast<size_t>(d);
-            const int at = here.dirCell[k];
-            const Check c = check(f, g, at, h, cut);
-            viable |= static_cast<unsigned>(c.viable) << d;
-            open |= static_cast<unsigned>(c.open) << d;
-            if (c.viable) {
-                degree[d] = 1 + static_cast<int>((g.twoUp >> at) & 1) + static_cast<int>((g.threeUp >> at) & 1);
-                moves[count++] = d;
-            }
+            const int at = here.dirCell[static_cast<size_t>(d)];
+            degree[d] = 1 + static_cast<int>((g.twoUp >> at) & 1) + static_cast<int>((g.threeUp >> at) & 1);
+            moves[count++] = d;
         }
         for (int k = 1; k < count; ++k)
             for (int m = k; m > 0 && degree[moves[m]] < degree[moves[m - 1]]; --m) std::swap(moves[m], moves[m - 1]);
@@ -385,7 +442,7 @@ private:
         Line* scratch = &frame.lines[1];
         int next = -1;  // the first live move in the canonical order
         for (int k = 0; k < count; ++k) {
-            if (count > 1) ++hardness_;
+            ++hardness_;
             const size_t d = static_cast<size_t>(moves[k]);
             walk(f & ~here.dirBit[d], here.dirCell[d], depth + 1, frame.below[d], *scratch);
             if (stop_) return;
@@ -407,6 +464,37 @@ private:
         out.chance = 0.0;
         out.alive = solutions_ > before;
         if (out.alive) settle(f, h, cut, frame, freeDirs, viable, open, count, next, *best, out, line);
+    }
+
+    // settle() for a position with one move that passes the checks, `line` already the line
+    // below it: no traps or decisions, and only moves the rules refuted beside it.
+    void settleSingle(const Step& s, Line& line) {
+        const int freeCount = bitCount(s.freeDirs);
+        trieNodes_ += static_cast<uint64_t>(freeCount);
+        const uint64_t nextFirst = line.firstNodes;
+        line.walkNodes += static_cast<uint64_t>(freeCount);
+        // Every free neighbour up to the move in the canonical order; none before it is open.
+        uint64_t first = nextFirst;
+        for (int r = 0; r < 4; ++r) {
+            const size_t d = order_[static_cast<size_t>(r)];
+            if (!((s.freeDirs >> d) & 1u)) continue;
+            ++first;
+            if (d == s.d) break;
+        }
+        line.firstNodes = first;
+        if (freeCount == 1) {
+            ++line.forced;
+        } else if (s.open) {
+            const Spot& here = cells_[s.h];
+            int hardest = 0;
+            for (size_t d = 0; d < 4; ++d)
+                if (((s.freeDirs >> d) & 1u) && d != s.d)
+                    hardest = std::max(hardest, rule(s.f & ~here.dirBit[d], here.dirCell[d], s.h, s.cut));
+            ++line.byRule[static_cast<size_t>(hardest - 1)];
+        } else {
+            line.deduceNodes += nextFirst;
+            ++line.choices;
+        }
     }
 
     // A position a stroke finishes from: the chance, and the line of play through its first
@@ -467,6 +555,7 @@ private:
     }
 
     int s_ = 0, n_ = 0, start_ = 0;
+    const uint8_t* windows_ = nullptr;
     Mask wrong_ = 0, free0_ = 0;
     bool parityOk_ = true;
     std::array<uint8_t, 4> rank_{}, order_{};
@@ -474,6 +563,7 @@ private:
     bool stop_ = false;
     std::array<Spot, sizeof(Mask) * 8> cells_;
     std::array<Frame, sizeof(Mask) * 8 + 1> frames_;  // one a depth, left uninitialised
+    std::array<Step, sizeof(Mask) * 8 + 1> steps_;
 };
 
 template <typename Mask>
