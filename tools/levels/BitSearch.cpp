@@ -100,8 +100,8 @@ public:
     struct Spot {
         Mask nbr;
         std::array<Mask, 4> dirBit;
+        std::array<Mask, 4> dirNbr;  // the neighbour's own neighbours, none where there is no neighbour
         std::array<uint8_t, 4> dirCell;
-        int window;  // where the 3 x 3 window around the cell starts: a shift down, or up when negative
     };
 
     // Whether a board w cells wide and h high fits the mask along its rows, one column kept
@@ -179,7 +179,11 @@ public:
                 cell.dirCell[static_cast<size_t>(d)] = static_cast<uint8_t>(in ? j : i);  // a cell to read, never taken
                 cell.nbr |= cell.dirBit[static_cast<size_t>(d)];
             }
-            cell.window = i - s_ - 1;
+        }
+        for (const auto& c : cells) {
+            Spot& cell = cells_[static_cast<size_t>(index(c))];
+            for (size_t d = 0; d < 4; ++d)
+                cell.dirNbr[d] = cell.dirBit[d] != 0 ? cells_[cell.dirCell[d]].nbr : Mask{0};
         }
         free0_ = valid & ~(Mask{1} << start_);
         // The canonical order of the own directions: where the symmetry takes each.
@@ -236,8 +240,9 @@ private:
     }
 
     // The window's entry for the head on `at` with the cells f free.
-    unsigned windowAt(Mask f, const Spot& at) const {
-        const Mask t = at.window >= 0 ? f >> at.window : f << -at.window;
+    unsigned windowAt(Mask f, int at) const {
+        const int down = at - s_ - 1;
+        const Mask t = down >= 0 ? f >> down : f << -down;
         return windows_[static_cast<unsigned>((t & 7) | ((t >> s_) & 7) << 3 | ((t >> (2 * s_)) & 7) << 6)];
     }
 
@@ -272,11 +277,10 @@ private:
         return s == f;
     }
 
-    // The pruned search's checks on the position after moving from h onto c (f the cells then
-    // free): whether it passes (`viable`) and whether the strong player's rules also let it
-    // pass, which adds the through rule.
+    // The pruned search's checks on the position after a move, but for the cut test: whether
+    // it fails them (`bad`), and whether the strong player's through rule refutes it.
     struct Check {
-        bool viable, open;
+        bool bad, refuted;
     };
 
     // How many free neighbours the free cells have, before the move: exactly one, exactly
@@ -295,21 +299,17 @@ private:
     }
 
     // `c` free, and not the last free cell.
-    Check check(Mask f, const Around& g, bool lastTwo, Mask cb, int c, Mask targets, bool cut) const {
+    // The move onto the free cell cb, whose neighbours are nc, not the last free cell; the
+    // test that the free cells still hang together comes after.
+    Check check(Mask f, const Around& g, bool lastTwo, Mask cb, Mask nc) const {
         // Every test at once, without early ways out: their outcomes follow no pattern.
-        const Mask nc = cells_[static_cast<size_t>(c)].nbr;
         const Mask ways = f & nc;
         const Mask ends = g.one & ~(nc | cb);  // one way in, and not beside the new head
         const Mask through = g.two & nc;       // beside the new head with one other way
         const Mask rest = through & (through - 1);
-        bool bad = (ways == 0) | (!lastTwo & ((g.one & nc) != 0)) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
+        const bool bad = (ways == 0) | (!lastTwo & ((g.one & nc) != 0)) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
         const bool refuted = (rest != 0) & (((rest & (rest - 1)) != 0) | (ends != 0));
-        if (cut && !bad) {
-            Mask reached = 0;
-            const Mask after = f & ~cb;
-            bad = !joined(after, ways, after & targets, reached);
-        }
-        return {!bad, !bad && !refuted};
+        return {bad, refuted};
     }
 
     // The cheapest rule that refutes the move (1-based, as in deduceBoard), 0 for none.
@@ -347,16 +347,21 @@ private:
     // several moves takes a frame and a call per move.
     void walk(Mask f, int h, int depth, Sub& out, Line& line) {
         const int top = depth;
-        Sub end;
+        // The figures of the position the run ends on, as single values: a copy of a whole Sub
+        // just written field by field stalls on the store.
+        uint64_t rSize = 1, rHeight = 1, rNodes = 0;
+        double chance = 0.0;
+        bool alive = false;
         for (;;) {
             if (f == 0) {
                 finished();
                 line = Line{};
-                end = {1, 1, 0, 1.0, true};
+                chance = 1.0;
+                alive = true;
                 break;
             }
             const Spot& here = cells_[static_cast<size_t>(h)];
-            const unsigned window = windowAt(f, here);
+            const unsigned window = windowAt(f, h);
             const unsigned freeDirs = window & 15u;
             const bool cut = (window & WindowTable::kCut) != 0;
             // Every free neighbour is tried before any move is made, so the count may go up at once.
@@ -371,15 +376,26 @@ private:
             } else {
                 const Around g = around(f);
                 const bool lastTwo = ((f & (f - 1)) & ((f & (f - 1)) - 1)) == 0;
-                for (unsigned ds = freeDirs; ds != 0; ds &= ds - 1) {
-                    const size_t d = static_cast<size_t>(__builtin_ctz(ds));
-                    const Check c = check(f, g, lastTwo, here.dirBit[d], here.dirCell[d], here.nbr, cut);
-                    viable |= static_cast<unsigned>(c.viable) << d;
-                    open |= static_cast<unsigned>(c.open) << d;
+                // All four directions without a branch; those not free are masked off after.
+                unsigned bad = 0, refuted = 0;
+                for (size_t d = 0; d < 4; ++d) {
+                    const Check c = check(f, g, lastTwo, here.dirBit[d], here.dirNbr[d]);
+                    bad |= static_cast<unsigned>(c.bad) << d;
+                    refuted |= static_cast<unsigned>(c.refuted) << d;
                 }
+                viable = freeDirs & ~bad;
+                if (cut) {
+                    for (unsigned ds = viable; ds != 0; ds &= ds - 1) {
+                        const size_t d = static_cast<size_t>(__builtin_ctz(ds));
+                        Mask reached = 0;
+                        const Mask after = f & ~here.dirBit[d];
+                        if (!joined(after, f & here.dirNbr[d], after & here.nbr, reached)) viable &= ~(1u << d);
+                    }
+                }
+                open = viable & ~refuted;
             }
             if (viable == 0) {
-                end = {1, 1, static_cast<uint64_t>(bitCount(freeDirs)), 0.0, false};
+                rNodes = static_cast<uint64_t>(bitCount(freeDirs));
                 break;
             }
             if ((viable & (viable - 1)) == 0) {
@@ -391,7 +407,13 @@ private:
                 ++depth;
                 continue;
             }
+            Sub end;
             branch(f, h, depth, cut, freeDirs, viable, open, end, line);
+            rSize = end.rSize;
+            rHeight = end.rHeight;
+            rNodes = end.rNodes;
+            chance = end.chance;
+            alive = end.alive;
             break;
         }
         if (stop_) return;
@@ -400,12 +422,16 @@ private:
         for (int k = depth - 1; k >= top; --k) {
             const Step& s = steps_[static_cast<size_t>(k)];
             const uint64_t freeCount = static_cast<uint64_t>(bitCount(s.freeDirs));
-            end.rSize = 1 + (s.open ? end.rSize : 0);
-            end.rNodes = freeCount + (s.open ? end.rNodes : 0);
-            end.rHeight = 1 + (s.open ? end.rHeight : 0);
-            if (end.alive) settleSingle(s, line);
+            rSize = 1 + (s.open ? rSize : 0);
+            rNodes = freeCount + (s.open ? rNodes : 0);
+            rHeight = 1 + (s.open ? rHeight : 0);
+            if (alive) settleSingle(s, line);
         }
-        out = end;
+        out.rSize = rSize;
+        out.rHeight = rHeight;
+        out.rNodes = rNodes;
+        out.chance = chance;
+        out.alive = alive;
     }
 
     void finished() {
