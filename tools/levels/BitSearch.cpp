@@ -298,9 +298,8 @@ private:
         return {f & (ab | ud) & ~twoUp, f & twoUp & ~threeUp, twoUp, threeUp};
     }
 
-    // `c` free, and not the last free cell.
     // The move onto the free cell cb, whose neighbours are nc, not the last free cell; the
-    // test that the free cells still hang together comes after.
+    // test that the free cells still hang together comes after. `lastTwo`: f holds two cells.
     Check check(Mask f, const Around& g, bool lastTwo, Mask cb, Mask nc) const {
         // Every test at once, without early ways out: their outcomes follow no pattern.
         const Mask ways = f & nc;
@@ -347,8 +346,7 @@ private:
     // several moves takes a frame and a call per move.
     void walk(Mask f, int h, int depth, Sub& out, Line& line) {
         const int top = depth;
-        // The figures of the position the run ends on, as single values: a copy of a whole Sub
-        // just written field by field stalls on the store.
+        // The figures of the position the run ends on.
         uint64_t rSize = 1, rHeight = 1, rNodes = 0;
         double chance = 0.0;
         bool alive = false;
@@ -642,7 +640,9 @@ int canonicalSymmetry(const Level& cells) {
         maxX = std::max(maxX, c.x);
         maxY = std::max(maxY, c.y);
     }
-    const auto place = [&](const Cell& c, int k) {
+    // Where each symmetry takes the box's low corner.
+    std::array<std::pair<int, int>, kSymmetries> low{};
+    for (int k = 0; k < kSymmetries; ++k) {
         int lowX = INT_MAX, lowY = INT_MAX;
         for (const int x : {minX, maxX})
             for (const int y : {minY, maxY}) {
@@ -650,7 +650,11 @@ int canonicalSymmetry(const Level& cells) {
                 lowX = std::min(lowX, tx);
                 lowY = std::min(lowY, ty);
             }
+        low[static_cast<size_t>(k)] = {lowX, lowY};
+    }
+    const auto place = [&](const Cell& c, int k) {
         const auto [x, y] = turn(c.x, c.y, k);
+        const auto [lowX, lowY] = low[static_cast<size_t>(k)];
         return static_cast<uint64_t>(y - lowY) << 32 | static_cast<uint64_t>(x - lowX);
     };
     std::array<uint64_t, kSymmetries> start{};
@@ -660,6 +664,35 @@ int canonicalSymmetry(const Level& cells) {
         least = std::min(least, start[static_cast<size_t>(k)]);
     }
     int best = -1;
+    const int side = std::max(maxX - minX, maxY - minY) + 1;
+    if (side * side <= 256) {
+        // The other cells as a bitmap by row and column of the turned box. Of two sorted lists
+        // of the same length, the smaller is the one holding the least cell the other lacks.
+        using Map = std::array<uint64_t, 4>;
+        Map bestMap{};
+        for (int k = 0; k < kSymmetries; ++k) {
+            if (start[static_cast<size_t>(k)] != least) continue;
+            if (best < 0 && std::count(start.begin(), start.end(), least) == 1) return k;
+            Map map{};
+            for (size_t i = 1; i < cells.size(); ++i) {
+                const uint64_t p = place(cells[i], k);
+                const uint64_t at = (p >> 32) * static_cast<uint64_t>(side) + (p & 0xffffffffu);
+                map[at >> 6] |= uint64_t{1} << (at & 63);
+            }
+            bool smaller = best < 0;
+            for (size_t w = 0; w < map.size() && !smaller; ++w) {
+                const uint64_t diff = map[w] ^ bestMap[w];
+                if (diff == 0) continue;
+                smaller = (map[w] & diff & (~diff + 1)) != 0;
+                break;
+            }
+            if (smaller) {
+                best = k;
+                bestMap = map;
+            }
+        }
+        return best;
+    }
     std::vector<uint64_t> bestKeys, keys;
     for (int k = 0; k < kSymmetries; ++k) {
         if (start[static_cast<size_t>(k)] != least) continue;
