@@ -309,11 +309,12 @@ const std::vector<Level>& boards9x12() {
     static const std::vector<Level> all = [] {
         std::vector<Level> out;
         for (const auto& rows : drawn) {
-            Level l;
+            Level l(1);  // the start first
             for (int y = 0; y < 12; ++y)
-                for (int x = 0; x < 9; ++x)
-                    if (rows[y][x] == 'S') l.insert(l.begin(), {x, y});
-                    else if (rows[y][x] == '.') l.push_back({x, y});
+                for (int x = 0; x < 9; ++x) {
+                    if (rows[y][x] == 'S') l[0] = {x, y};
+                    if (rows[y][x] == '.') l.push_back({x, y});
+                }
             out.push_back(std::move(l));
         }
         return out;
