@@ -94,7 +94,9 @@ struct Sub {
     bool alive;
 };
 
-template <typename Mask>
+// Stride, where not 0, is the distance between rows in the masks, fixed so that the shifts by
+// it are constants; 0 takes it from the board.
+template <typename Mask, int Stride>
 class BitWalk {
 public:
     struct Spot {
@@ -111,7 +113,8 @@ public:
         return (w + 1) * h <= bits && 2 * (w + 1) + 3 <= bits;
     }
 
-    static bool fits(const Level& cells) {
+    // The distance between rows the board gets in the masks, 0 when it does not fit.
+    static int strideFor(const Level& cells) {
         int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
         for (const auto& c : cells) {
             minX = std::min(minX, c.x);
@@ -120,7 +123,7 @@ public:
             maxY = std::max(maxY, c.y);
         }
         const int w = maxX - minX + 1, h = maxY - minY + 1;
-        return fitsAlong(w, h) || fitsAlong(h, w);
+        return fitsAlong(w, h) ? w + 1 : fitsAlong(h, w) ? h + 1 : 0;
     }
 
     // False when the board does not fit the mask.
@@ -145,6 +148,7 @@ public:
         windows_ = kWindows.entry[across ? 1 : 0].data();
         const int iw = across ? h : w;
         s_ = iw + 1;
+        if (Stride != 0 && s_ != Stride) return false;
         std::array<int, 4> off{};  // own E, W, S, N
         off[0] = across ? s_ : 1;
         off[1] = -off[0];
@@ -232,7 +236,7 @@ private:
     };
 
     Degrees degrees(Mask f) const {
-        const Mask a = f >> 1, b = f << 1, u = f >> s_, d = f << s_;
+        const Mask a = f >> 1, b = f << 1, u = f >> stride(), d = f << stride();
         const Mask ab = a | b, ud = u | d;
         const Mask any = ab | ud;
         const Mask two = (a & b) | (u & d) | (ab & ud);
@@ -241,12 +245,14 @@ private:
 
     // The window's entry for the head on `at` with the cells f free.
     unsigned windowAt(Mask f, int at) const {
-        const int down = at - s_ - 1;
+        const int down = at - stride() - 1;
         const Mask t = down >= 0 ? f >> down : f << -down;
-        return windows_[static_cast<unsigned>((t & 7) | ((t >> s_) & 7) << 3 | ((t >> (2 * s_)) & 7) << 6)];
+        return windows_[static_cast<unsigned>((t & 7) | ((t >> stride()) & 7) << 3 | ((t >> (2 * stride())) & 7) << 6)];
     }
 
-    Mask grow(Mask s, Mask f) const { return (s | (s >> 1) | (s << 1) | (s >> s_) | (s << s_)) & f; }
+    int stride() const { return Stride != 0 ? Stride : s_; }
+
+    Mask grow(Mask s, Mask f) const { return (s | (s >> 1) | (s << 1) | (s >> stride()) | (s << stride())) & f; }
 
     // Whether every free cell hangs together with the head, given that before the move they
     // did through the old head: it is enough that the old head's free neighbours are reached.
@@ -291,7 +297,7 @@ private:
     };
 
     Around around(Mask f) const {
-        const Mask a = f >> 1, b = f << 1, u = f >> s_, d = f << s_;
+        const Mask a = f >> 1, b = f << 1, u = f >> stride(), d = f << stride();
         const Mask ab = a | b, ud = u | d, ab2 = a & b, ud2 = u & d;
         const Mask twoUp = ab2 | ud2 | (ab & ud);
         const Mask threeUp = (ab2 & ud) | (ud2 & ab);
@@ -376,10 +382,17 @@ private:
                 const bool lastTwo = ((f & (f - 1)) & ((f & (f - 1)) - 1)) == 0;
                 // All four directions without a branch; those not free are masked off after.
                 unsigned bad = 0, refuted = 0;
-                for (size_t d = 0; d < 4; ++d) {
+                if (freeDirs != 0 && (freeDirs & (freeDirs - 1)) == 0) {
+                    const size_t d = static_cast<size_t>(__builtin_ctz(freeDirs));
                     const Check c = check(f, g, lastTwo, here.dirBit[d], here.dirNbr[d]);
-                    bad |= static_cast<unsigned>(c.bad) << d;
-                    refuted |= static_cast<unsigned>(c.refuted) << d;
+                    bad = static_cast<unsigned>(c.bad) << d;
+                    refuted = static_cast<unsigned>(c.refuted) << d;
+                } else {
+                    for (size_t d = 0; d < 4; ++d) {
+                        const Check c = check(f, g, lastTwo, here.dirBit[d], here.dirNbr[d]);
+                        bad |= static_cast<unsigned>(c.bad) << d;
+                        refuted |= static_cast<unsigned>(c.refuted) << d;
+                    }
                 }
                 viable = freeDirs & ~bad;
                 if (cut) {
@@ -590,9 +603,9 @@ private:
     std::array<Step, sizeof(Mask) * 8 + 1> steps_;
 };
 
-template <typename Mask>
+template <typename Mask, int Stride>
 std::optional<SolvedLevel> solveWith(const Level& cells, int symmetry, uint64_t budget) {
-    BitWalk<Mask> w;
+    BitWalk<Mask, Stride> w;
     if (!w.build(cells, symmetry) || !w.run(budget)) return std::nullopt;
     // The cell-by-cell path goes on counting moves on the careful player's walks, and counts
     // the strong player's tries afresh; past the budget its figures are partial.
@@ -625,6 +638,18 @@ std::optional<SolvedLevel> solveWith(const Level& cells, int symmetry, uint64_t 
     d.nodes = line.deduceNodes;
     r.difficulty = difficultyOf(d, r.rating);
     return out;
+}
+
+// The strides of boards 4 to 10 cells across their narrower way, which the walk is built for.
+using CommonStrides = std::integer_sequence<int, 5, 6, 7, 8, 9, 10, 11>;
+
+template <typename Mask, int... Strides>
+std::optional<SolvedLevel> solveByStride(const Level& cells, int stride, uint64_t budget,
+                                         std::integer_sequence<int, Strides...>) {
+    const int symmetry = canonicalSymmetry(cells);
+    std::optional<SolvedLevel> out;
+    const bool fixed = ((stride == Strides && (out = solveWith<Mask, Strides>(cells, symmetry, budget), true)) || ...);
+    return fixed ? out : solveWith<Mask, 0>(cells, symmetry, budget);
 }
 
 }  // namespace
@@ -710,8 +735,10 @@ int canonicalSymmetry(const Level& cells) {
 
 std::optional<SolvedLevel> solveLevelOnBits(const Level& cells, uint64_t nodeBudget) {
     if (cells.size() < 2 || cells.size() > 128) return std::nullopt;
-    if (BitWalk<uint64_t>::fits(cells)) return solveWith<uint64_t>(cells, canonicalSymmetry(cells), nodeBudget);
-    if (BitWalk<Wide>::fits(cells)) return solveWith<Wide>(cells, canonicalSymmetry(cells), nodeBudget);
+    if (const int stride = BitWalk<uint64_t, 0>::strideFor(cells))
+        return solveByStride<uint64_t>(cells, stride, nodeBudget, CommonStrides{});
+    if (const int stride = BitWalk<Wide, 0>::strideFor(cells))
+        return solveByStride<Wide>(cells, stride, nodeBudget, CommonStrides{});
     return std::nullopt;
 }
 
