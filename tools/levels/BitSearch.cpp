@@ -380,13 +380,22 @@ private:
             } else {
                 const Around g = around(f);
                 const bool lastTwo = ((f & (f - 1)) & ((f & (f - 1)) - 1)) == 0;
-                // All four directions without a branch; those not free are masked off after.
+                // One or two free neighbours, most positions: those alone; more: all four
+                // directions without a branch, those not free masked off after.
                 unsigned bad = 0, refuted = 0;
-                if (freeDirs != 0 && (freeDirs & (freeDirs - 1)) == 0) {
-                    const size_t d = static_cast<size_t>(__builtin_ctz(freeDirs));
+                const unsigned others = freeDirs & (freeDirs - 1);
+                const auto one = [&](unsigned dirs) {
+                    const size_t d = static_cast<size_t>(__builtin_ctz(dirs));
                     const Check c = check(f, g, lastTwo, here.dirBit[d], here.dirNbr[d]);
-                    bad = static_cast<unsigned>(c.bad) << d;
-                    refuted = static_cast<unsigned>(c.refuted) << d;
+                    bad |= static_cast<unsigned>(c.bad) << d;
+                    refuted |= static_cast<unsigned>(c.refuted) << d;
+                };
+                if (freeDirs == 0) {
+                } else if (others == 0) {
+                    one(freeDirs);
+                } else if ((others & (others - 1)) == 0) {
+                    one(freeDirs);
+                    one(others);
                 } else {
                     for (size_t d = 0; d < 4; ++d) {
                         const Check c = check(f, g, lastTwo, here.dirBit[d], here.dirNbr[d]);
