@@ -354,6 +354,10 @@ private:
         const int top = depth;
         // The figures of the position the run ends on.
         uint64_t rSize = 1, rHeight = 1, rNodes = 0;
+        // The run's part of the strong player's figures: its positions down to the first one
+        // whose move the through rule refutes, and whether there is none such.
+        uint64_t runSize = 0, runNodes = 0;
+        bool runOpen = true;
         double chance = 0.0;
         bool alive = false;
         for (;;) {
@@ -422,6 +426,9 @@ private:
                 const size_t d = static_cast<size_t>(__builtin_ctz(viable));
                 steps_[static_cast<size_t>(depth)] = {f, static_cast<uint8_t>(h), static_cast<uint8_t>(d),
                                                       static_cast<uint8_t>(freeDirs), open != 0, cut};
+                runSize += runOpen;
+                runNodes += runOpen ? static_cast<uint64_t>(bitCount(freeDirs)) : 0;
+                runOpen = runOpen && open != 0;
                 f &= ~here.dirBit[d];
                 h = here.dirCell[d];
                 ++depth;
@@ -437,19 +444,13 @@ private:
             break;
         }
         if (stop_) return;
-        // The run back up: a position with one move hands on what is below it, its own moves
-        // added, and its chance is that of the move.
-        for (int k = depth - 1; k >= top; --k) {
-            const Step& s = steps_[static_cast<size_t>(k)];
-            const uint64_t freeCount = static_cast<uint64_t>(bitCount(s.freeDirs));
-            rSize = 1 + (s.open ? rSize : 0);
-            rNodes = freeCount + (s.open ? rNodes : 0);
-            rHeight = 1 + (s.open ? rHeight : 0);
-            if (alive) settleSingle(s, line);
-        }
-        out.rSize = rSize;
-        out.rHeight = rHeight;
-        out.rNodes = rNodes;
+        // A position with one move hands on what is below it, its own move added; its chance is
+        // that of the move. Only a run a stroke finishes below has a line to add to.
+        if (alive)
+            for (int k = depth - 1; k >= top; --k) settleSingle(steps_[static_cast<size_t>(k)], line);
+        out.rSize = runSize + (runOpen ? rSize : 0);
+        out.rHeight = runSize + (runOpen ? rHeight : 0);
+        out.rNodes = runNodes + (runOpen ? rNodes : 0);
         out.chance = chance;
         out.alive = alive;
     }
