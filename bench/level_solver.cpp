@@ -237,7 +237,7 @@ BENCHMARK(SpeedupHardestTenth)->Unit(benchmark::kMillisecond)->Iterations(1);
 // 9 x 12 boards with holes, 86 to 94 cells, from one solution to 77: the size the largest
 // levels reach. Each began as a stroke grown in the box; pairs of neighbouring cells
 // were then taken out or put in, one pair at a time, whichever left the fewest solutions
-// (counted by the frontier counter), until no pair helped. 'S' is the start.
+// (counted by the frontier counter), until one was left or no pair helped. 'S' is the start.
 const std::vector<Level>& boards9x12() {
     static const char* const drawn[][12] = {
         // 86 cells, 1 solution

@@ -223,7 +223,7 @@ private:
         Line lines[2];             // the best line below and a scratch one
     };
 
-    // A position on a run of single moves, kept until the run is folded up.
+    // A position on a run of single moves, kept until the walk is back at the run's top.
     struct Step {
         Mask f;
         uint8_t h, d, freeDirs;
@@ -348,8 +348,8 @@ private:
 
     // Walks the position with the head on h and the cells f free, into `out` and, when a
     // stroke finishes below, `line`. Most positions leave one move that passes the checks: a
-    // run of them is followed in a loop and folded up afterwards, and only a position with
-    // several moves takes a frame and a call per move.
+    // run of them is followed in a loop, its figures summed on the way, and only a position
+    // with several moves takes a frame and a call per move.
     void walk(Mask f, int h, int depth, Sub& out, Line& line) {
         const int top = depth;
         // The figures of the position the run ends on.
