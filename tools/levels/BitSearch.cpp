@@ -32,18 +32,21 @@ std::pair<int, int> turn(int x, int y, int k) {
 // What a 3 x 3 window of free cells around the head (bit 3 row + column, the head in the
 // middle) tells: the free neighbours, in own directions for boards laid along the rows (0) or
 // across them (1), and in bit 4 the ring test of the pruned search, whether the cells around
-// may fall apart when the middle one drops out.
+// may fall apart when the middle one drops out, and from bit 5 up how many neighbours are free.
 struct WindowTable {
-    static constexpr unsigned kCut = 16;
+    static constexpr unsigned kCut = 16, kCountShift = 5;
     std::array<std::array<uint8_t, 512>, 2> entry{};
     WindowTable() {
         // E, W, S, N as window bits, along and across.
         static constexpr int dirBit[2][4] = {{5, 3, 7, 1}, {7, 1, 5, 3}};
         for (unsigned w = 0; w < 512; ++w)
             for (int a = 0; a < 2; ++a) {
-                unsigned dirs = 0;
-                for (int d = 0; d < 4; ++d) dirs |= ((w >> dirBit[a][d]) & 1u) << d;
-                entry[static_cast<size_t>(a)][w] = static_cast<uint8_t>(dirs | (cuts(w) ? kCut : 0));
+                unsigned dirs = 0, count = 0;
+                for (int d = 0; d < 4; ++d) {
+                    dirs |= ((w >> dirBit[a][d]) & 1u) << d;
+                    count += (w >> dirBit[a][d]) & 1u;
+                }
+                entry[static_cast<size_t>(a)][w] = static_cast<uint8_t>(dirs | (cuts(w) ? kCut : 0) | count << kCountShift);
             }
     }
     static bool cuts(unsigned w) {
@@ -305,14 +308,15 @@ private:
     }
 
     // The move onto the free cell cb, whose neighbours are nc, not the last free cell; the
-    // test that the free cells still hang together comes after. `lastTwo`: f holds two cells.
-    Check check(Mask f, const Around& g, bool lastTwo, Mask cb, Mask nc) const {
+    // test that the free cells still hang together comes after. `stranding`: the cells with one
+    // way in, or none when f holds two cells.
+    Check check(Mask f, const Around& g, Mask stranding, Mask cb, Mask nc) const {
         // Every test at once, without early ways out: their outcomes follow no pattern.
         const Mask ways = f & nc;
         const Mask ends = g.one & ~(nc | cb);  // one way in, and not beside the new head
         const Mask through = g.two & nc;       // beside the new head with one other way
         const Mask rest = through & (through - 1);
-        const bool bad = (ways == 0) | (!lastTwo & ((g.one & nc) != 0)) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
+        const bool bad = (ways == 0) | ((stranding & nc) != 0) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
         const bool refuted = (rest != 0) & (((rest & (rest - 1)) != 0) | (ends != 0));
         return {bad, refuted};
     }
@@ -372,8 +376,9 @@ private:
             const unsigned window = windowAt(f, h);
             const unsigned freeDirs = window & 15u;
             const bool cut = (window & WindowTable::kCut) != 0;
+            const uint64_t freeCount = window >> WindowTable::kCountShift;
             // Every free neighbour is tried before any move is made, so the count may go up at once.
-            nodes_ += static_cast<uint64_t>(bitCount(freeDirs));
+            nodes_ += freeCount;
             if (nodes_ > budget_) {
                 stop_ = true;
                 return;
@@ -383,14 +388,17 @@ private:
                 viable = open = freeDirs;  // the last cell: taking it finishes
             } else {
                 const Around g = around(f);
+                // Cells beside the new head with no other way in strand it, unless they are the
+                // last cell.
                 const bool lastTwo = ((f & (f - 1)) & ((f & (f - 1)) - 1)) == 0;
+                const Mask stranding = lastTwo ? Mask{0} : g.one;
                 // One or two free neighbours, most positions: those alone; more: all four
                 // directions without a branch, those not free masked off after.
                 unsigned bad = 0, refuted = 0;
                 const unsigned others = freeDirs & (freeDirs - 1);
                 const auto one = [&](unsigned dirs) {
                     const size_t d = static_cast<size_t>(__builtin_ctz(dirs));
-                    const Check c = check(f, g, lastTwo, here.dirBit[d], here.dirNbr[d]);
+                    const Check c = check(f, g, stranding, here.dirBit[d], here.dirNbr[d]);
                     bad |= static_cast<unsigned>(c.bad) << d;
                     refuted |= static_cast<unsigned>(c.refuted) << d;
                 };
@@ -402,7 +410,7 @@ private:
                     one(others);
                 } else {
                     for (size_t d = 0; d < 4; ++d) {
-                        const Check c = check(f, g, lastTwo, here.dirBit[d], here.dirNbr[d]);
+                        const Check c = check(f, g, stranding, here.dirBit[d], here.dirNbr[d]);
                         bad |= static_cast<unsigned>(c.bad) << d;
                         refuted |= static_cast<unsigned>(c.refuted) << d;
                     }
@@ -419,7 +427,7 @@ private:
                 open = viable & ~refuted;
             }
             if (viable == 0) {
-                rNodes = static_cast<uint64_t>(bitCount(freeDirs));
+                rNodes = freeCount;
                 break;
             }
             if ((viable & (viable - 1)) == 0) {
@@ -427,7 +435,7 @@ private:
                 steps_[static_cast<size_t>(depth)] = {f, static_cast<uint8_t>(h), static_cast<uint8_t>(d),
                                                       static_cast<uint8_t>(freeDirs), open != 0, cut};
                 runSize += runOpen;
-                runNodes += runOpen ? static_cast<uint64_t>(bitCount(freeDirs)) : 0;
+                runNodes += runOpen ? freeCount : 0;
                 runOpen = runOpen && open != 0;
                 f &= ~here.dirBit[d];
                 h = here.dirCell[d];
