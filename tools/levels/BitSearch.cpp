@@ -261,14 +261,17 @@ private:
     // did through the old head: it is enough that the old head's free neighbours are reached.
     // `reached` is the head's whole part when they are not.
     bool joined(Mask f, Mask seeds, Mask targets, Mask& reached) const {
+        // Two steps of the flood a round: half the tests, which the flood's length makes hard
+        // to foresee.
         Mask s = seeds;
         while ((s & targets) != targets) {
-            const Mask next = grow(s, f);
-            if (next == s) {
-                reached = s;
-                return false;
+            const Mask one = grow(s, f);
+            const Mask two = grow(one, f);
+            if (two == one) {
+                reached = two;
+                return (two & targets) == targets;
             }
-            s = next;
+            s = two;
         }
         return true;
     }
