@@ -48,8 +48,9 @@ void expectSame(const SolvedLevel& a, const SolvedLevel& b) {
 }
 
 // Grown strokes in boxes up to 9 x 12 (the wide masks from 8 x 8 on), open boards from a
-// corner and from inside (no solution, many, ties between symmetries), and every symmetry of
-// some of them, since the walk runs in the level's own orientation and folds up the canonical one.
+// corner and from inside (no solution, many, ties between symmetries), long thin ones whose
+// rows lie far apart in the masks, and every symmetry of some of them, since the walk runs in
+// the level's own orientation and folds up the canonical one.
 std::vector<Level> samples() {
     std::vector<Level> out;
     const int boxes[][3] = {{12, 4, 4}, {20, 5, 5}, {30, 6, 7}, {40, 7, 8}, {46, 7, 8}, {36, 8, 8}, {45, 9, 12}};
@@ -59,7 +60,8 @@ std::vector<Level> samples() {
             if (!l.empty()) out.push_back(std::move(l));
         }
     for (const Level& l : {rectangle(4, 4, {0, 0}), rectangle(5, 5, {2, 2}), rectangle(3, 3, {1, 0}), rectangle(6, 5, {1, 1}),
-                           rectangle(2, 1, {0, 0}), rectangle(7, 1, {3, 0})})
+                           rectangle(2, 1, {0, 0}), rectangle(7, 1, {3, 0}), rectangle(31, 2, {0, 0}),
+                           rectangle(40, 1, {0, 0})})
         out.push_back(l);
     const size_t base = out.size();
     for (size_t i = 0; i < base; i += 5)

@@ -29,38 +29,52 @@ std::pair<int, int> turn(int x, int y, int k) {
     return {x, y};
 }
 
-// The ring test of the pruned search on a 3 x 3 window (bit 3 row + column, the cell itself in
-// the middle): whether the cells around may fall apart when the middle one drops out.
-struct CutTable {
-    std::array<bool, 512> cut{};
-    CutTable() {
+// What a 3 x 3 window of free cells around the head (bit 3 row + column, the head in the
+// middle) tells: the free neighbours, in own directions for boards laid along the rows (0) or
+// across them (1), and in bit 4 the ring test of the pruned search, whether the cells around
+// may fall apart when the middle one drops out, and from bit 5 up how many neighbours are free.
+struct WindowTable {
+    static constexpr unsigned kCut = 16, kCountShift = 5;
+    std::array<std::array<uint8_t, 512>, 2> entry{};
+    WindowTable() {
+        // E, W, S, N as window bits, along and across.
+        static constexpr int dirBit[2][4] = {{5, 3, 7, 1}, {7, 1, 5, 3}};
+        for (unsigned w = 0; w < 512; ++w)
+            for (int a = 0; a < 2; ++a) {
+                unsigned dirs = 0, count = 0;
+                for (int d = 0; d < 4; ++d) {
+                    dirs |= ((w >> dirBit[a][d]) & 1u) << d;
+                    count += (w >> dirBit[a][d]) & 1u;
+                }
+                entry[static_cast<size_t>(a)][w] = static_cast<uint8_t>(dirs | (cuts(w) ? kCut : 0) | count << kCountShift);
+            }
+    }
+    static bool cuts(unsigned w) {
         static constexpr int rx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
         static constexpr int ry[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-        for (unsigned w = 0; w < 512; ++w) {
-            const auto member = [&](int k) {
-                k &= 7;
-                return ((w >> ((ry[k] + 1) * 3 + rx[k] + 1)) & 1u) != 0;
-            };
-            int start = -1;
-            for (int k = 0; k < 8 && start < 0; ++k)
-                if (!member(k)) start = k;
-            if (start < 0) continue;
-            int runs = 0;
-            bool inRun = false, side = false;
-            for (int k = start + 1; k <= start + 8; ++k) {
-                if (member(k)) {
-                    side = side || (k % 2 == 0);
-                    inRun = true;
-                } else if (inRun) {
-                    runs += side;
-                    inRun = side = false;
-                }
+        const auto member = [&](int k) {
+            k &= 7;
+            return ((w >> ((ry[k] + 1) * 3 + rx[k] + 1)) & 1u) != 0;
+        };
+        int start = -1;
+        for (int k = 0; k < 8 && start < 0; ++k)
+            if (!member(k)) start = k;
+        if (start < 0) return false;
+        int runs = 0;
+        bool inRun = false, side = false;
+        for (int k = start + 1; k <= start + 8; ++k) {
+            if (member(k)) {
+                side = side || (k % 2 == 0);
+                inRun = true;
+            } else if (inRun) {
+                runs += side;
+                inRun = side = false;
             }
-            cut[w] = runs > 1;
         }
+        return runs > 1;
     }
 };
-const CutTable kCutTable;
+const WindowTable kWindows;
 
 // What the line of play below a position adds up to: the careful player's walk along the first
 // solution and the strong player's deduction, both in the canonical order.
@@ -83,19 +97,27 @@ struct Sub {
     bool alive;
 };
 
-template <typename Mask>
+// Stride, where not 0, is the distance between rows in the masks, fixed so that the shifts by
+// it are constants; 0 takes it from the board.
+template <typename Mask, int Stride>
 class BitWalk {
 public:
     struct Spot {
         Mask nbr;
         std::array<Mask, 4> dirBit;
+        std::array<Mask, 4> dirNbr;  // the neighbour's own neighbours, none where there is no neighbour
         std::array<uint8_t, 4> dirCell;
-        std::array<uint8_t, 3> sr, sl, m;
     };
 
-    // Whether the board fits the mask, one column of it kept empty between rows.
-    static bool fits(const Level& cells) {
+    // Whether a board w cells wide and h high fits the mask along its rows, one column kept
+    // empty between rows; the window's three rows must fit too.
+    static bool fitsAlong(int w, int h) {
         constexpr int bits = static_cast<int>(sizeof(Mask) * 8);
+        return (w + 1) * h <= bits && 2 * (w + 1) + 3 <= bits;
+    }
+
+    // The distance between rows the board gets in the masks, 0 when it does not fit.
+    static int strideFor(const Level& cells) {
         int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
         for (const auto& c : cells) {
             minX = std::min(minX, c.x);
@@ -104,7 +126,7 @@ public:
             maxY = std::max(maxY, c.y);
         }
         const int w = maxX - minX + 1, h = maxY - minY + 1;
-        return (w + 1) * h <= bits || (h + 1) * w <= bits;
+        return fitsAlong(w, h) ? w + 1 : fitsAlong(h, w) ? h + 1 : 0;
     }
 
     // False when the board does not fit the mask.
@@ -119,15 +141,17 @@ public:
         }
         const int w = maxX - minX + 1, h = maxY - minY + 1;
         bool across = false;
-        if ((w + 1) * h <= bits) {
+        if (fitsAlong(w, h)) {
             across = false;
-        } else if ((h + 1) * w <= bits) {
+        } else if (fitsAlong(h, w)) {
             across = true;
         } else {
             return false;
         }
-        const int iw = across ? h : w, ih = across ? w : h;
+        windows_ = kWindows.entry[across ? 1 : 0].data();
+        const int iw = across ? h : w;
         s_ = iw + 1;
+        if (Stride != 0 && s_ != Stride) return false;
         std::array<int, 4> off{};  // own E, W, S, N
         off[0] = across ? s_ : 1;
         off[1] = -off[0];
@@ -162,15 +186,11 @@ public:
                 cell.dirCell[static_cast<size_t>(d)] = static_cast<uint8_t>(in ? j : i);  // a cell to read, never taken
                 cell.nbr |= cell.dirBit[static_cast<size_t>(d)];
             }
-            const int ix = i % s_, iy = i / s_;
-            for (int r = 0; r < 3; ++r) {
-                const int row = iy - 1 + r;
-                const int base = row * s_ + ix - 1;
-                const bool in = row >= 0 && row < ih;
-                cell.sr[static_cast<size_t>(r)] = static_cast<uint8_t>(in && base >= 0 ? base : 0);
-                cell.sl[static_cast<size_t>(r)] = static_cast<uint8_t>(in && base < 0 ? 1 : 0);
-                cell.m[static_cast<size_t>(r)] = static_cast<uint8_t>(in ? 7 : 0);
-            }
+        }
+        for (const auto& c : cells) {
+            Spot& cell = cells_[static_cast<size_t>(index(c))];
+            for (size_t d = 0; d < 4; ++d)
+                cell.dirNbr[d] = cell.dirBit[d] != 0 ? cells_[cell.dirCell[d]].nbr : Mask{0};
         }
         free0_ = valid & ~(Mask{1} << start_);
         // The canonical order of the own directions: where the symmetry takes each.
@@ -206,48 +226,52 @@ private:
         Line lines[2];             // the best line below and a scratch one
     };
 
+    // A position on a run of single moves, kept until the walk is back at the run's top.
+    struct Step {
+        Mask f;
+        uint8_t h, d, freeDirs;
+        bool open, cut;
+    };
+
     struct Degrees {
         Mask any, deg1;
         bool single;
     };
 
     Degrees degrees(Mask f) const {
-        const Mask a = f >> 1, b = f << 1, u = f >> s_, d = f << s_;
+        const Mask a = f >> 1, b = f << 1, u = f >> stride(), d = f << stride();
         const Mask ab = a | b, ud = u | d;
         const Mask any = ab | ud;
         const Mask two = (a & b) | (u & d) | (ab & ud);
         return {any, f & any & ~two, (f & (f - 1)) == 0};
     }
 
-    bool mayCut(Mask f, int h) const {
-        unsigned w = 0;
-        if constexpr (sizeof(Mask) == 8) {
-            // The window's three rows, shifted down together: the rows above and below the
-            // board are empty, and so is the column between rows.
-            const uint64_t t = static_cast<uint64_t>((static_cast<Wide>(f) << (s_ + 1)) >> h);
-            w = static_cast<unsigned>((t & 7) | ((t >> s_) & 7) << 3 | ((t >> (2 * s_)) & 7) << 6);
-        } else {
-            const Spot& c = cells_[static_cast<size_t>(h)];
-            for (size_t r = 0; r < 3; ++r)
-                w |= static_cast<unsigned>(((f >> c.sr[r]) << c.sl[r]) & Mask{c.m[r]}) << (3 * r);
-        }
-        return kCutTable.cut[w];
+    // The window's entry for the head on `at` with the cells f free.
+    unsigned windowAt(Mask f, int at) const {
+        const int down = at - stride() - 1;
+        const Mask t = down >= 0 ? f >> down : f << -down;
+        return windows_[static_cast<unsigned>((t & 7) | ((t >> stride()) & 7) << 3 | ((t >> (2 * stride())) & 7) << 6)];
     }
 
-    Mask grow(Mask s, Mask f) const { return (s | (s >> 1) | (s << 1) | (s >> s_) | (s << s_)) & f; }
+    int stride() const { return Stride != 0 ? Stride : s_; }
+
+    Mask grow(Mask s, Mask f) const { return (s | (s >> 1) | (s << 1) | (s >> stride()) | (s << stride())) & f; }
 
     // Whether every free cell hangs together with the head, given that before the move they
     // did through the old head: it is enough that the old head's free neighbours are reached.
     // `reached` is the head's whole part when they are not.
     bool joined(Mask f, Mask seeds, Mask targets, Mask& reached) const {
+        // Two steps of the flood a round: half the tests, which the flood's length makes hard
+        // to foresee.
         Mask s = seeds;
         while ((s & targets) != targets) {
-            const Mask next = grow(s, f);
-            if (next == s) {
-                reached = s;
-                return false;
+            const Mask one = grow(s, f);
+            const Mask two = grow(one, f);
+            if (two == one) {
+                reached = two;
+                return (two & targets) == targets;
             }
-            s = next;
+            s = two;
         }
         return true;
     }
@@ -265,11 +289,10 @@ private:
         return s == f;
     }
 
-    // The pruned search's checks on the position after moving from h onto c (f the cells then
-    // free): whether it passes (`viable`) and whether the strong player's rules also let it
-    // pass, which adds the through rule.
+    // The pruned search's checks on the position after a move, but for the cut test: whether
+    // it fails them (`bad`), and whether the strong player's through rule refutes it.
     struct Check {
-        bool viable, open;
+        bool bad, refuted;
     };
 
     // How many free neighbours the free cells have, before the move: exactly one, exactly
@@ -280,29 +303,25 @@ private:
     };
 
     Around around(Mask f) const {
-        const Mask a = f >> 1, b = f << 1, u = f >> s_, d = f << s_;
+        const Mask a = f >> 1, b = f << 1, u = f >> stride(), d = f << stride();
         const Mask ab = a | b, ud = u | d, ab2 = a & b, ud2 = u & d;
         const Mask twoUp = ab2 | ud2 | (ab & ud);
         const Mask threeUp = (ab2 & ud) | (ud2 & ab);
         return {f & (ab | ud) & ~twoUp, f & twoUp & ~threeUp, twoUp, threeUp};
     }
 
-    Check check(Mask f, const Around& g, int c, int h, bool cut) const {
+    // The move onto the free cell cb, whose neighbours are nc, not the last free cell; the
+    // test that the free cells still hang together comes after. `stranding`: the cells with one
+    // way in, or none when f holds two cells.
+    Check check(Mask f, const Around& g, Mask stranding, Mask cb, Mask nc) const {
         // Every test at once, without early ways out: their outcomes follow no pattern.
-        const Mask cb = Mask{1} << c;
-        const Mask after = f & ~cb;
-        if (after == 0) return {true, true};
-        const Mask nc = cells_[static_cast<size_t>(c)].nbr;
         const Mask ways = f & nc;
-        const bool single = (after & (after - 1)) == 0;
-        const Mask ends = g.one & ~nc & ~cb;  // one way in, and not beside the new head
-        const Mask through = g.two & nc;      // beside the new head with one other way
+        const Mask ends = g.one & ~(nc | cb);  // one way in, and not beside the new head
+        const Mask through = g.two & nc;       // beside the new head with one other way
         const Mask rest = through & (through - 1);
-        bool bad = (ways == 0) | (!single & ((g.one & nc) != 0)) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
+        const bool bad = (ways == 0) | ((stranding & nc) != 0) | ((ends & (ends - 1)) != 0) | ((ends & wrong_) != 0);
         const bool refuted = (rest != 0) & (((rest & (rest - 1)) != 0) | (ends != 0));
-        Mask reached = 0;
-        if (cut && !bad) bad = !joined(after, ways, after & cells_[static_cast<size_t>(h)].nbr, reached);
-        return {!bad, !bad && !refuted};
+        return {bad, refuted};
     }
 
     // The cheapest rule that refutes the move (1-based, as in deduceBoard), 0 for none.
@@ -335,48 +354,144 @@ private:
     }
 
     // Walks the position with the head on h and the cells f free, into `out` and, when a
-    // stroke finishes below, `line`.
+    // stroke finishes below, `line`. Most positions leave one move that passes the checks: a
+    // run of them is followed in a loop, its figures summed on the way, and only a position
+    // with several moves takes a frame and a call per move.
     void walk(Mask f, int h, int depth, Sub& out, Line& line) {
-        if (f == 0) {
-            ++solutions_;
-            if (solutions_ == 2) {
-                two_.solutions = 2;
-                two_.exact = false;
-                two_.nodes = nodes_;
-                two_.hardness = hardness_;
-                haveTwo_ = true;
+        const int top = depth;
+        // The figures of the position the run ends on.
+        uint64_t rSize = 1, rHeight = 1, rNodes = 0;
+        // The run's part of the strong player's figures: its positions down to the first one
+        // whose move the through rule refutes, and whether there is none such.
+        uint64_t runSize = 0, runNodes = 0;
+        bool runOpen = true;
+        double chance = 0.0;
+        bool alive = false;
+        for (;;) {
+            if (f == 0) {
+                finished();
+                line = Line{};
+                chance = 1.0;
+                alive = true;
+                break;
             }
-            if (solutions_ > kKeptSolutions) stop_ = true;
-            line = Line{};
-            out = {1, 1, 0, 1.0, true};
-            return;
+            const Spot& here = cells_[static_cast<size_t>(h)];
+            const unsigned window = windowAt(f, h);
+            const unsigned freeDirs = window & 15u;
+            const bool cut = (window & WindowTable::kCut) != 0;
+            const uint64_t freeCount = window >> WindowTable::kCountShift;
+            // Every free neighbour is tried before any move is made, so the count may go up at once.
+            nodes_ += freeCount;
+            if (nodes_ > budget_) {
+                stop_ = true;
+                return;
+            }
+            unsigned viable = 0, open = 0;
+            if ((f & (f - 1)) == 0) {
+                viable = open = freeDirs;  // the last cell: taking it finishes
+            } else {
+                const Around g = around(f);
+                // Cells beside the new head with no other way in strand it, unless they are the
+                // last cell.
+                const bool lastTwo = ((f & (f - 1)) & ((f & (f - 1)) - 1)) == 0;
+                const Mask stranding = lastTwo ? Mask{0} : g.one;
+                // One or two free neighbours, most positions: those alone; more: all four
+                // directions without a branch, those not free masked off after.
+                unsigned bad = 0, refuted = 0;
+                const unsigned others = freeDirs & (freeDirs - 1);
+                const auto one = [&](unsigned dirs) {
+                    const size_t d = static_cast<size_t>(__builtin_ctz(dirs));
+                    const Check c = check(f, g, stranding, here.dirBit[d], here.dirNbr[d]);
+                    bad |= static_cast<unsigned>(c.bad) << d;
+                    refuted |= static_cast<unsigned>(c.refuted) << d;
+                };
+                if (freeDirs == 0) {
+                } else if (others == 0) {
+                    one(freeDirs);
+                } else if ((others & (others - 1)) == 0) {
+                    one(freeDirs);
+                    one(others);
+                } else {
+                    for (size_t d = 0; d < 4; ++d) {
+                        const Check c = check(f, g, stranding, here.dirBit[d], here.dirNbr[d]);
+                        bad |= static_cast<unsigned>(c.bad) << d;
+                        refuted |= static_cast<unsigned>(c.refuted) << d;
+                    }
+                }
+                viable = freeDirs & ~bad;
+                if (cut) {
+                    for (unsigned ds = viable; ds != 0; ds &= ds - 1) {
+                        const size_t d = static_cast<size_t>(__builtin_ctz(ds));
+                        Mask reached = 0;
+                        const Mask after = f & ~here.dirBit[d];
+                        if (!joined(after, f & here.dirNbr[d], after & here.nbr, reached)) viable &= ~(1u << d);
+                    }
+                }
+                open = viable & ~refuted;
+            }
+            if (viable == 0) {
+                rNodes = freeCount;
+                break;
+            }
+            if ((viable & (viable - 1)) == 0) {
+                const size_t d = static_cast<size_t>(__builtin_ctz(viable));
+                steps_[static_cast<size_t>(depth)] = {f, static_cast<uint8_t>(h), static_cast<uint8_t>(d),
+                                                      static_cast<uint8_t>(freeDirs), open != 0, cut};
+                runSize += runOpen;
+                runNodes += runOpen ? freeCount : 0;
+                runOpen = runOpen && open != 0;
+                f &= ~here.dirBit[d];
+                h = here.dirCell[d];
+                ++depth;
+                continue;
+            }
+            Sub end;
+            branch(f, h, depth, cut, freeDirs, viable, open, end, line);
+            rSize = end.rSize;
+            rHeight = end.rHeight;
+            rNodes = end.rNodes;
+            chance = end.chance;
+            alive = end.alive;
+            break;
         }
+        if (stop_) return;
+        // A position with one move hands on what is below it, its own move added; its chance is
+        // that of the move. Only a run a stroke finishes below has a line to add to.
+        if (alive)
+            for (int k = depth - 1; k >= top; --k) settleSingle(steps_[static_cast<size_t>(k)], line);
+        out.rSize = runSize + (runOpen ? rSize : 0);
+        out.rHeight = runSize + (runOpen ? rHeight : 0);
+        out.rNodes = runNodes + (runOpen ? rNodes : 0);
+        out.chance = chance;
+        out.alive = alive;
+    }
+
+    void finished() {
+        ++solutions_;
+        if (solutions_ == 2) {
+            two_.solutions = 2;
+            two_.exact = false;
+            two_.nodes = nodes_;
+            two_.hardness = hardness_;
+            haveTwo_ = true;
+        }
+        if (solutions_ > kKeptSolutions) stop_ = true;
+    }
+
+    // A position with several moves that pass the checks.
+    __attribute__((noinline)) void branch(Mask f, int h, int depth, bool cut, unsigned freeDirs, unsigned viable,
+                                          unsigned open, Sub& out, Line& line) {
         const Spot& here = cells_[static_cast<size_t>(h)];
         Frame& frame = frames_[static_cast<size_t>(depth)];
-        const bool cut = mayCut(f, h);
-        unsigned freeDirs = 0;
-        for (size_t d = 0; d < 4; ++d) freeDirs |= static_cast<unsigned>((f & here.dirBit[d]) != 0) << d;
+        // Fewest onward ways first, as the pruned search orders its moves.
         const Around g = around(f);
-        unsigned viable = 0, open = 0;
         int moves[4], degree[4];
         int count = 0;
-        // Every free neighbour is tried before any move is made, so the count may go up at once.
-        nodes_ += static_cast<uint64_t>(bitCount(freeDirs));
-        if (nodes_ > budget_) {
-            stop_ = true;
-            return;
-        }
-        for (unsigned ds = freeDirs; ds != 0; ds &= ds - 1) {
+        for (unsigned ds = viable; ds != 0; ds &= ds - 1) {
             const int d = __builtin_ctz(ds);
-            const size_t k = static_cast<size_t>(d);
-            const int at = here.dirCell[k];
-            const Check c = check(f, g, at, h, cut);
-            viable |= static_cast<unsigned>(c.viable) << d;
-            open |= static_cast<unsigned>(c.open) << d;
-            if (c.viable) {
-                degree[d] = 1 + static_cast<int>((g.twoUp >> at) & 1) + static_cast<int>((g.threeUp >> at) & 1);
-                moves[count++] = d;
-            }
+            const int at = here.dirCell[static_cast<size_t>(d)];
+            degree[d] = 1 + static_cast<int>((g.twoUp >> at) & 1) + static_cast<int>((g.threeUp >> at) & 1);
+            moves[count++] = d;
         }
         for (int k = 1; k < count; ++k)
             for (int m = k; m > 0 && degree[moves[m]] < degree[moves[m - 1]]; --m) std::swap(moves[m], moves[m - 1]);
@@ -385,7 +500,7 @@ private:
         Line* scratch = &frame.lines[1];
         int next = -1;  // the first live move in the canonical order
         for (int k = 0; k < count; ++k) {
-            if (count > 1) ++hardness_;
+            ++hardness_;
             const size_t d = static_cast<size_t>(moves[k]);
             walk(f & ~here.dirBit[d], here.dirCell[d], depth + 1, frame.below[d], *scratch);
             if (stop_) return;
@@ -407,6 +522,37 @@ private:
         out.chance = 0.0;
         out.alive = solutions_ > before;
         if (out.alive) settle(f, h, cut, frame, freeDirs, viable, open, count, next, *best, out, line);
+    }
+
+    // settle() for a position with one move that passes the checks, `line` already the line
+    // below it: no traps or decisions, and only moves the rules refuted beside it.
+    void settleSingle(const Step& s, Line& line) {
+        const int freeCount = bitCount(s.freeDirs);
+        trieNodes_ += static_cast<uint64_t>(freeCount);
+        const uint64_t nextFirst = line.firstNodes;
+        line.walkNodes += static_cast<uint64_t>(freeCount);
+        // Every free neighbour up to the move in the canonical order; none before it is open.
+        uint64_t first = nextFirst;
+        for (int r = 0; r < 4; ++r) {
+            const size_t d = order_[static_cast<size_t>(r)];
+            if (!((s.freeDirs >> d) & 1u)) continue;
+            ++first;
+            if (d == s.d) break;
+        }
+        line.firstNodes = first;
+        if (freeCount == 1) {
+            ++line.forced;
+        } else if (s.open) {
+            const Spot& here = cells_[s.h];
+            int hardest = 0;
+            for (size_t d = 0; d < 4; ++d)
+                if (((s.freeDirs >> d) & 1u) && d != s.d)
+                    hardest = std::max(hardest, rule(s.f & ~here.dirBit[d], here.dirCell[d], s.h, s.cut));
+            ++line.byRule[static_cast<size_t>(hardest - 1)];
+        } else {
+            line.deduceNodes += nextFirst;
+            ++line.choices;
+        }
     }
 
     // A position a stroke finishes from: the chance, and the line of play through its first
@@ -467,6 +613,7 @@ private:
     }
 
     int s_ = 0, n_ = 0, start_ = 0;
+    const uint8_t* windows_ = nullptr;
     Mask wrong_ = 0, free0_ = 0;
     bool parityOk_ = true;
     std::array<uint8_t, 4> rank_{}, order_{};
@@ -474,11 +621,12 @@ private:
     bool stop_ = false;
     std::array<Spot, sizeof(Mask) * 8> cells_;
     std::array<Frame, sizeof(Mask) * 8 + 1> frames_;  // one a depth, left uninitialised
+    std::array<Step, sizeof(Mask) * 8 + 1> steps_;
 };
 
-template <typename Mask>
+template <typename Mask, int Stride>
 std::optional<SolvedLevel> solveWith(const Level& cells, int symmetry, uint64_t budget) {
-    BitWalk<Mask> w;
+    BitWalk<Mask, Stride> w;
     if (!w.build(cells, symmetry) || !w.run(budget)) return std::nullopt;
     // The cell-by-cell path goes on counting moves on the careful player's walks, and counts
     // the strong player's tries afresh; past the budget its figures are partial.
@@ -513,6 +661,18 @@ std::optional<SolvedLevel> solveWith(const Level& cells, int symmetry, uint64_t 
     return out;
 }
 
+// The strides of boards 4 to 10 cells across their narrower way, which the walk is built for.
+using CommonStrides = std::integer_sequence<int, 5, 6, 7, 8, 9, 10, 11>;
+
+template <typename Mask, int... Strides>
+std::optional<SolvedLevel> solveByStride(const Level& cells, int stride, uint64_t budget,
+                                         std::integer_sequence<int, Strides...>) {
+    const int symmetry = canonicalSymmetry(cells);
+    std::optional<SolvedLevel> out;
+    const bool fixed = ((stride == Strides && (out = solveWith<Mask, Strides>(cells, symmetry, budget), true)) || ...);
+    return fixed ? out : solveWith<Mask, 0>(cells, symmetry, budget);
+}
+
 }  // namespace
 
 int canonicalSymmetry(const Level& cells) {
@@ -526,7 +686,9 @@ int canonicalSymmetry(const Level& cells) {
         maxX = std::max(maxX, c.x);
         maxY = std::max(maxY, c.y);
     }
-    const auto place = [&](const Cell& c, int k) {
+    // Where each symmetry takes the box's low corner.
+    std::array<std::pair<int, int>, kSymmetries> low{};
+    for (int k = 0; k < kSymmetries; ++k) {
         int lowX = INT_MAX, lowY = INT_MAX;
         for (const int x : {minX, maxX})
             for (const int y : {minY, maxY}) {
@@ -534,7 +696,11 @@ int canonicalSymmetry(const Level& cells) {
                 lowX = std::min(lowX, tx);
                 lowY = std::min(lowY, ty);
             }
+        low[static_cast<size_t>(k)] = {lowX, lowY};
+    }
+    const auto place = [&](const Cell& c, int k) {
         const auto [x, y] = turn(c.x, c.y, k);
+        const auto [lowX, lowY] = low[static_cast<size_t>(k)];
         return static_cast<uint64_t>(y - lowY) << 32 | static_cast<uint64_t>(x - lowX);
     };
     std::array<uint64_t, kSymmetries> start{};
@@ -544,6 +710,35 @@ int canonicalSymmetry(const Level& cells) {
         least = std::min(least, start[static_cast<size_t>(k)]);
     }
     int best = -1;
+    const int side = std::max(maxX - minX, maxY - minY) + 1;
+    if (side * side <= 256) {
+        // The other cells as a bitmap by row and column of the turned box. Of two sorted lists
+        // of the same length, the smaller is the one holding the least cell the other lacks.
+        using Map = std::array<uint64_t, 4>;
+        Map bestMap{};
+        for (int k = 0; k < kSymmetries; ++k) {
+            if (start[static_cast<size_t>(k)] != least) continue;
+            if (best < 0 && std::count(start.begin(), start.end(), least) == 1) return k;
+            Map map{};
+            for (size_t i = 1; i < cells.size(); ++i) {
+                const uint64_t p = place(cells[i], k);
+                const uint64_t at = (p >> 32) * static_cast<uint64_t>(side) + (p & 0xffffffffu);
+                map[at >> 6] |= uint64_t{1} << (at & 63);
+            }
+            bool smaller = best < 0;
+            for (size_t w = 0; w < map.size() && !smaller; ++w) {
+                const uint64_t diff = map[w] ^ bestMap[w];
+                if (diff == 0) continue;
+                smaller = (map[w] & diff & (~diff + 1)) != 0;
+                break;
+            }
+            if (smaller) {
+                best = k;
+                bestMap = map;
+            }
+        }
+        return best;
+    }
     std::vector<uint64_t> bestKeys, keys;
     for (int k = 0; k < kSymmetries; ++k) {
         if (start[static_cast<size_t>(k)] != least) continue;
@@ -561,8 +756,10 @@ int canonicalSymmetry(const Level& cells) {
 
 std::optional<SolvedLevel> solveLevelOnBits(const Level& cells, uint64_t nodeBudget) {
     if (cells.size() < 2 || cells.size() > 128) return std::nullopt;
-    if (BitWalk<uint64_t>::fits(cells)) return solveWith<uint64_t>(cells, canonicalSymmetry(cells), nodeBudget);
-    if (BitWalk<Wide>::fits(cells)) return solveWith<Wide>(cells, canonicalSymmetry(cells), nodeBudget);
+    if (const int stride = BitWalk<uint64_t, 0>::strideFor(cells))
+        return solveByStride<uint64_t>(cells, stride, nodeBudget, CommonStrides{});
+    if (const int stride = BitWalk<Wide, 0>::strideFor(cells))
+        return solveByStride<Wide>(cells, stride, nodeBudget, CommonStrides{});
     return std::nullopt;
 }
 
