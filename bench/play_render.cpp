@@ -1,6 +1,7 @@
 // The software renderer's time for one 750 x 1334 frame of the play screen: the largest shipped
-// board (46 cells on a 7 x 8 grid, decorations, clock, countdown, hint buttons) laid out by the real
-// GameLayer with the generated art, half of it covered by the cat, drawn by OffscreenRenderer.
+// board (the level with the most open cells, found in the files; decorations, clock, countdown,
+// hint buttons) laid out by the real GameLayer with the generated art, half of it covered by the
+// cat, drawn by OffscreenRenderer.
 // Variants: the cat at rest (head and tail animations, the clock ticking), and a finger dragging
 // one cell on or back every frame (the body animating); both include the frame's own update.
 // The counter "frame_%" gives the time as a share of a 60 fps frame (16.7 ms); a dragging frame
@@ -8,20 +9,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
+#include "bench/support/LargestLevel.h"
 #include "bench/support/PlayScreenBench.h"
 #include "engine/backend/sdl/DesktopWindow.h"
 
 namespace {
 
-// Chapter 61, level 3: level 897 of the shipped files (config/Level6.json, key "147"), one of the
-// 7 x 8 boards with the most open cells.
-constexpr unsigned kChapter = 61, kLevel = 3;
-
 void run(benchmark::State& state, bool dragging) {
+    const qvbench::LevelPlace largest = qvbench::largestShippedLevel();
+    state.SetLabel("level " + std::to_string(largest.number) + ": " + std::to_string(largest.cells) + " cells, " +
+                   std::to_string(largest.columns) + " x " + std::to_string(largest.rows));
     qvbench::PlayScreenSetup setup;
-    setup.chapter = kChapter;
-    setup.level = kLevel;
+    setup.chapter = largest.chapter;
+    setup.level = largest.level;
     setup.firstCell = 1;
     setup.drawnShare = 0.5f;  // half the level drawn, the finger kept down at the head
     qvbench::PlayScreenBench p(setup);
