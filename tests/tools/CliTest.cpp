@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "engine/scene/Director.h"
+#include "game/play/BoardGeometry.h"
 #include "tools/levels/Cli.h"
 #include "tools/levels/LevelFile.h"
 
@@ -243,4 +246,57 @@ TEST_F(Cli, ReportTablesASetAndSetCommandsRefuseBadArguments) {
     EXPECT_EQ(run({"generate-set", "--out", dir_.string(), "--threads", "0"}), kExitUsage);
     EXPECT_EQ(run({"generate-set", "--out", dir_.string(), "--seed"}), kExitUsage);
     EXPECT_EQ(run({"generate-set", "--out", (dir_ / "none").string()}), kExitUsage);
+}
+
+// The centres the layout command prints are where the game's play screen puts the cells, and the
+// visible rectangle it prints takes them to the window pixels the director maps them to.
+TEST_F(Cli, LayoutPrintsTheCellCentresThePlayScreenUses) {
+    // A 9 x 12 serpentine, the largest board the game takes, and a 2 x 2 square.
+    std::string big = "[";
+    for (int r = 0; r < 12; ++r)
+        for (int k = 0; k < 9; ++k)
+            big += (big.size() > 1 ? ",[" : "[") + std::to_string(r % 2 ? 8 - k : k) + "," + std::to_string(r) + "]";
+    const std::string f = file("levels.json", "{\"1\":[[0,0],[1,0],[1,1],[0,1]],\"2\":" + big + "]}");
+    const struct {
+        int level;
+        float width, height;
+    } cases[] = {{2, 750.f, 1334.f}, {2, 1080.f, 2400.f}, {1, 1536.f, 2048.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " on " + std::to_string(c.width));
+        ASSERT_EQ(run({"layout", f, "--level", std::to_string(c.level), "--frame",
+                       std::to_string(static_cast<int>(c.width)) + "x" + std::to_string(static_cast<int>(c.height))}),
+                  kExitOk)
+            << err_.str();
+        rapidjson::Document d;
+        d.Parse(out_.str().c_str());
+        ASSERT_TRUE(d.IsObject()) << out_.str();
+        const int columns = d["columns"].GetInt(), rows = d["rows"].GetInt();
+        EXPECT_EQ(columns, c.level == 2 ? 9 : 2);
+        EXPECT_EQ(rows, c.level == 2 ? 12 : 2);
+        qv::Director* director = qv::Director::getInstance();
+        director->setFrameSize(c.width, c.height);
+        director->setDesignResolutionSize(750.f, 1334.f, qv::ResolutionPolicy::NoBorder);
+        EXPECT_NEAR(d["scale"].GetDouble(), applyBoardLayout(columns - 1, rows - 1), 1e-5);
+        const auto& v = d["visible"].GetArray();
+        const float vx = v[0].GetFloat(), vy = v[1].GetFloat(), vw = v[2].GetFloat(), vh = v[3].GetFloat();
+        const auto& centres = d["centres"].GetArray();
+        ASSERT_EQ(centres.Size(), static_cast<unsigned>(d["cells"].GetInt()));
+        for (unsigned k = 0; k < centres.Size(); ++k) {
+            const int col = c.level == 2 ? (k / 9 % 2 ? 8 - static_cast<int>(k % 9) : static_cast<int>(k % 9))
+                                         : (k == 1 || k == 2 ? 1 : 0);
+            const int row = c.level == 2 ? static_cast<int>(k / 9) : (k >= 2 ? 1 : 0);
+            const qv::Vec2 game = MapLogicAxisToPixelPoint({static_cast<float>(col), static_cast<float>(row)});
+            const float x = centres[k][0].GetFloat(), y = centres[k][1].GetFloat();
+            EXPECT_NEAR(x, game.x, 0.01f);
+            EXPECT_NEAR(y, game.y, 0.01f);
+            const qv::Vec2 pixel = director->convertDesignToFrame(game);
+            EXPECT_NEAR((x - vx) * c.width / vw, pixel.x, 0.1f);
+            EXPECT_NEAR((vy + vh - y) * c.height / vh, pixel.y, 0.1f);
+        }
+        qv::Director::purge();
+    }
+    EXPECT_EQ(run({"layout", f, "--level", "3"}), kExitProblem);
+    EXPECT_NE(err_.str().find("level 3: not in the file"), std::string::npos) << err_.str();
+    EXPECT_EQ(run({"layout", f, "--level", "1", "--frame", "750"}), kExitUsage);
+    EXPECT_EQ(run({"layout", f}), kExitUsage);
 }

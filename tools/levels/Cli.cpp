@@ -5,6 +5,7 @@
 #include <map>
 #include <ostream>
 
+#include "game/play/BoardGeometry.h"
 #include "tools/levels/Board.h"
 #include "tools/levels/CheckMatch.h"
 #include "tools/levels/CliSupport.h"
@@ -36,6 +37,7 @@ const char* kMainHelp =
     "  match-tables         write matchLv.json from the shipped levels and check the match files\n"
     "  check-match          check the match files as shipped against each other and the levels\n"
     "  match-sim            play the match files against model players: wins by rank and speed\n"
+    "  layout FILE          where the play screen puts a level's cells\n"
     "\n"
     "Run 'quorvel-levels COMMAND --help' for the options of a command.\n"
     "validate, solve and match-tables print JSON lines on stdout, one per finding and a last\n"
@@ -330,6 +332,68 @@ int cmdSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return unsolved == 0 && unfinished == 0 && !fileBroken ? kExitOk : kExitProblem;
 }
 
+const char* kLayoutHelp =
+    "usage: quorvel-levels layout FILE --level K [--frame WxH]\n"
+    "\n"
+    "Lays out level K of FILE as the play screens do on a window of W x H pixels (default\n"
+    "750x1334, the design frame) and prints one JSON line: file, level, columns, rows, cells,\n"
+    "visible (the window's rectangle in design units, [x, y, width, height], y up), scale (the\n"
+    "cell scale) and centres, the centre of each cell in design units in the level's stroke\n"
+    "order. Exit 1 when level K is no board, 2 on a usage error or an unreadable FILE.\n";
+
+int cmdLayout(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (wantsHelp(args)) {
+        out << kLayoutHelp;
+        return kExitOk;
+    }
+    std::string file, v;
+    int only = 0, width = 750, height = 1334;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--level") {
+            if (!value(args, i, v) || !parseInt(v, only, 1, 1 << 30))
+                return usage(err, "--level needs a level number from 1", kLayoutHelp);
+        } else if (a == "--frame") {
+            const size_t x = value(args, i, v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !parseInt(v.substr(0, x), width, 1, 1 << 16) ||
+                !parseInt(v.substr(x + 1), height, 1, 1 << 16))
+                return usage(err, "--frame needs WxH in pixels", kLayoutHelp);
+        } else if (a.rfind("--", 0) == 0 || !file.empty()) {
+            return usage(err, "unknown argument " + a, kLayoutHelp);
+        } else {
+            file = a;
+        }
+    }
+    if (file.empty() || only == 0) return usage(err, "layout needs a FILE and --level", kLayoutHelp);
+    if (const int status = checkInputs({file}, err); status != kExitOk) return status;
+    ParseOptions options;
+    options.checkScreenFit = false;
+    const LevelFileData data = readLevelFile(file, options);
+    const Level* cells = only <= static_cast<int>(data.levels.size()) ? &data.levels[static_cast<size_t>(only - 1)] : nullptr;
+    Board board;
+    std::string reason = "not in the file";
+    if (!cells || !Board::build(*cells, board, reason)) {
+        err << "quorvel-levels: " << file << " level " << only << ": " << reason << "\n";
+        return kExitProblem;
+    }
+    const int maxX = levelWidth(*cells) - 1, maxY = levelHeight(*cells) - 1;
+    const FrameLayout l = layoutOnFrame(maxX, maxY, {"", static_cast<float>(width), static_cast<float>(height)});
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[%.2f,%.2f,%.2f,%.2f],\"scale\":%.6g", l.visibleOrigin.x, l.visibleOrigin.y,
+                  l.visibleSize.width, l.visibleSize.height, l.scale);
+    std::string line = "{\"file\":" + jsonString(file) + ",\"level\":" + std::to_string(only) + ",\"columns\":" +
+                       std::to_string(maxX + 1) + ",\"rows\":" + std::to_string(maxY + 1) + ",\"cells\":" +
+                       std::to_string(cells->size()) + ",\"visible\":" + buf + ",\"centres\":[";
+    for (size_t k = 0; k < cells->size(); ++k) {
+        const Cell& c = (*cells)[k];
+        const qv::Vec2 p = board::gridToPixel(l.origin, l.scale, {static_cast<float>(c.x), static_cast<float>(c.y)});
+        std::snprintf(buf, sizeof buf, "%s[%.2f,%.2f]", k ? "," : "", p.x, p.y);
+        line += buf;
+    }
+    emit(out, line + "]}");
+    return kExitOk;
+}
+
 int cmdGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
     if (wantsHelp(args)) {
         out << kGenerateHelp;
@@ -536,6 +600,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (cmd == "match-sim") return runMatchSimulation(rest, out, err, progress);
     if (cmd == "generate-set") return cmdGenerateSet(rest, out, err, progress);
     if (cmd == "report") return cmdReport(rest, out, err, progress);
+    if (cmd == "layout") return cmdLayout(rest, out, err);
     return usage(err, "unknown command " + cmd, kMainHelp);
 }
 

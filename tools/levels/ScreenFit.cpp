@@ -18,15 +18,25 @@ const std::vector<Frame>& checkedFrames() {
     return frames;
 }
 
-FitResult fitOnFrame(int maxX, int maxY, const Frame& frame) {
+FrameLayout layoutOnFrame(int maxX, int maxY, const Frame& frame) {
     // The no-border policy scales the design up until it covers the frame; what stays visible
     // is the frame in design units, centred on the design rectangle.
     const float dw = DesignSize::kWidth, dh = DesignSize::kHeight;
     const float scale = std::max(frame.width / dw, frame.height / dh);
-    const qv::Size visible{frame.width / scale, frame.height / scale};
-    const qv::Vec2 origin{(dw - visible.width) * 0.5f, (dh - visible.height) * 0.5f};
-    const float s = board::fitCellScale(origin, visible, maxX, maxY);
-    const qv::Rect board = board::boardExtent(board::fitBoardOrigin(origin, visible, s, maxX, maxY), s, maxX, maxY);
+    FrameLayout l;
+    l.visibleSize = {frame.width / scale, frame.height / scale};
+    l.visibleOrigin = {(dw - l.visibleSize.width) * 0.5f, (dh - l.visibleSize.height) * 0.5f};
+    l.scale = board::fitCellScale(l.visibleOrigin, l.visibleSize, maxX, maxY);
+    l.origin = board::fitBoardOrigin(l.visibleOrigin, l.visibleSize, l.scale, maxX, maxY);
+    return l;
+}
+
+FitResult fitOnFrame(int maxX, int maxY, const Frame& frame) {
+    const FrameLayout l = layoutOnFrame(maxX, maxY, frame);
+    const qv::Vec2& origin = l.visibleOrigin;
+    const qv::Size& visible = l.visibleSize;
+    const float s = l.scale;
+    const qv::Rect board = board::boardExtent(l.origin, s, maxX, maxY);
     const board::Band band = board::freeBand(origin, visible);
     // Half a pixel of slack for float rounding.
     constexpr float kSlack = 0.5f;

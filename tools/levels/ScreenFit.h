@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Types.h"
 #include "tools/levels/LevelFile.h"
 
 namespace qv::levels {
@@ -21,6 +22,17 @@ struct Frame {
 // The design frame and the frames of today's phones and tablets: 750x1334, 1080x2340,
 // 1080x2400, 1080x2520 and 1536x2048 (the first is the design frame).
 const std::vector<Frame>& checkedFrames();
+
+// The board as the play screens lay it out on a frame: the visible rectangle in design units,
+// the cell scale and where grid point (0, 0) goes (board::gridToPixel maps the rest).
+struct FrameLayout {
+    qv::Vec2 visibleOrigin;
+    qv::Size visibleSize;
+    float scale = 0.f;
+    qv::Vec2 origin;
+};
+
+FrameLayout layoutOnFrame(int maxX, int maxY, const Frame& frame);
 
 struct FitResult {
     float scale = 0.f;    // the cell scale the screens choose
