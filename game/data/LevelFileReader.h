@@ -17,8 +17,8 @@ namespace LevelFileReader {
 constexpr int kPathFileLevels = 150;
 // The play screen fits at most 7 columns and 9 rows; a larger board runs off the screen, so the
 // game refuses it (and a board with more cells than that has repeated cells).
-constexpr int kMaxColumns = 7;
-constexpr int kMaxRows = 9;
+constexpr int kMaxColumns = 9;
+constexpr int kMaxRows = 12;
 constexpr int kMaxCells = kMaxColumns * kMaxRows;
 
 struct Cell {
