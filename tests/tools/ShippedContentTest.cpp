@@ -96,7 +96,7 @@ TEST(ShippedLevels, BoardsGrowToNineByTwelve) {
         EXPECT_LE(levelHeight(levels[i]), 12) << "level " << i + 1;
         if (i + 1 >= 601) late.push_back(static_cast<double>(levels[i].size()));
         if (i + 50 >= levels.size()) {
-            EXPECT_GE(levels[i].size(), 80u) << "level " << i + 1;
+            EXPECT_GE(static_cast<int>(levels[i].size()), kLastCells - 4) << "level " << i + 1;
         }
     }
     EXPECT_GE(medianOf(late), 60.0);

@@ -36,8 +36,11 @@ constexpr int kFewMoreFrom = 24;
 constexpr int kRepairAttempts = 1000;
 constexpr int kRepairWindows = 16;
 constexpr int kRepairWindow = 4;
+// Lifting a chapter replaces one level a round; on large boards a round costs a minute of
+// carving, so only the small chapters are lifted.
 constexpr int kRepairRounds = 4;
-constexpr int kRecarveRounds = 8;
+constexpr int kRepairCells = 30;
+constexpr int kRecarveRounds = 40;
 // Boards smaller than this are too few to keep apart by two cells (validate's rule).
 constexpr int kNearCells = 12;
 
@@ -236,31 +239,24 @@ std::vector<SetLevel> generateSet(const SetOptions& options, std::string& error)
         out.push_back(std::move(carved[k]->level));
     }
     // Near-repeats carved again from the next attempts on, all at once, until none is left.
-    const auto settleRepeats = [&]() -> bool {
-        for (int round = 0; round < kRecarveRounds; ++round) {
-            const std::vector<size_t> near = nearOnes(out, first);
-            if (near.empty()) return true;
-            if (options.note)
-                options.note(std::to_string(near.size()) + " levels repeat or lie near an earlier one; carving them again");
-            std::vector<std::optional<Carved>> again(near.size());
-            parallelFor(threads, near.size(), [&](size_t k) {
-                const size_t at = near[k] - first;
-                again[k] = carveJob(jobs[at], options.seed, attemptOf[at] + 1, kAttempts);
-            });
-            for (size_t k = 0; k < near.size(); ++k) {
-                const size_t at = near[k] - first;
-                if (!again[k]) {
-                    error = "no board for level " + std::to_string(jobs[at].level) + " apart from the others";
-                    return false;
-                }
-                attemptOf[at] = again[k]->attempt;
-                out[near[k]] = std::move(again[k]->level);
-            }
+    for (int round = 0; round < kRecarveRounds; ++round) {
+        const std::vector<size_t> near = nearOnes(out, first);
+        if (near.empty()) break;
+        if (options.note)
+            options.note(std::to_string(near.size()) + " levels repeat or lie near an earlier one; carving them again");
+        std::vector<std::optional<Carved>> again(near.size());
+        parallelFor(threads, near.size(), [&](size_t k) {
+            const size_t at = near[k] - first;
+            again[k] = carveJob(jobs[at], options.seed, attemptOf[at] + 1, kAttempts);
+        });
+        for (size_t k = 0; k < near.size(); ++k) {
+            const size_t at = near[k] - first;
+            // Nothing else found: the level stays as it is (validate notes it).
+            if (!again[k]) continue;
+            attemptOf[at] = again[k]->attempt;
+            out[near[k]] = std::move(again[k]->level);
         }
-        error = "near-repeats left after " + std::to_string(kRecarveRounds) + " rounds";
-        return false;
-    };
-    if (!settleRepeats()) return out;
+    }
     size_t from = first;
     for (size_t ci = 1; ci < chapters; ++ci) {
         const size_t count = static_cast<size_t>(plan[ci].levels);
@@ -273,7 +269,8 @@ std::vector<SetLevel> generateSet(const SetOptions& options, std::string& error)
             options.note("chapter " + std::to_string(plan[ci].chapter) + ": median difficulty " +
                          figure(medianDifficulty(out, from, count)) + " under " + figure(floor) +
                          " of the chapter before; lifting its easiest levels");
-        for (int round = 0; round < kRepairRounds && medianDifficulty(out, from, count) < floor; ++round) {
+        for (int round = 0; round < kRepairRounds && plan[ci].cells < kRepairCells && medianDifficulty(out, from, count) < floor;
+             ++round) {
             // The same size as the level it replaces, so the size median stays. A fixed number
             // of attempt windows per round, whatever the threads, keeps the result the same.
             Job job = jobs[from - first];
