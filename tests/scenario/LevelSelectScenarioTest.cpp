@@ -252,12 +252,12 @@ TEST_F(LevelSelect, ATouchDuringAPageTurnFinishesTheTurnFirst) {
 }
 
 TEST_F(LevelSelect, TwoQuickTapsOnTheLastArrowStopAtTheLastChapter) {
-    // "btn_next" of chapter 60 sits at (604, 100) on the title bar, whose top is the screen's.
+    // "btn_next" of chapter 59 sits at (604, 100) on the title bar, whose top is the screen's.
     // The second tap comes while the first turn is under way, before the arrow hides.
-    const ScenarioRun r = run(std::string(kAfterLoading) + "select 60\ntap 604 1244\nwait 0.25\ntap 604 1244\nwait 1\nstate\n");
+    const ScenarioRun r = run(std::string(kAfterLoading) + "select 59\ntap 604 1244\nwait 0.25\ntap 604 1244\nwait 1\nstate\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(sel(r, 0)["chapter"].GetInt(), 61);
-    EXPECT_EQ(pages(sel(r, 0)), (std::vector<int>{60, 61, 0}));
+    EXPECT_EQ(sel(r, 0)["chapter"].GetInt(), 60);
+    EXPECT_EQ(pages(sel(r, 0)), (std::vector<int>{59, 60, 0}));
 }
 
 TEST_F(LevelSelect, VideoAnswersOpenAChapterOnceAndOnlyARealOne) {
