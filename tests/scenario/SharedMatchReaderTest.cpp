@@ -47,10 +47,10 @@ struct BadTerm {
 const BadTerm kCases[] = {
     {"ShippedFiles", "match", "x^", "", "", Refused::Nothing},
     {"NegativeEntryCost", "match", R"("rk_0_5":\[50,)", R"("rk_0_5":[-50,)",
-     R"(match.json "baseInfo" "rk_0_5" = [-50,100,140]: the entry cost is not 0..100000 coins)", Refused::Match},
-    {"ZeroTimeLimit", "match", R"("rk_0_5":\[50,100,140\])", R"("rk_0_5":[50,100,0])",
+     R"(match.json "baseInfo" "rk_0_5" = [-50,100,150]: the entry cost is not 0..100000 coins)", Refused::Match},
+    {"ZeroTimeLimit", "match", R"("rk_0_5":\[50,100,150\])", R"("rk_0_5":[50,100,0])",
      R"(match.json "baseInfo" "rk_0_5" = [50,100,0]: the time limit is not 1..3600 seconds)", Refused::Match},
-    {"NegativeTimeLimit", "match", R"("rk_0_5":\[50,100,140\])", R"("rk_0_5":[50,100,-140])",
+    {"NegativeTimeLimit", "match", R"("rk_0_5":\[50,100,150\])", R"("rk_0_5":[50,100,-140])",
      R"(match.json "baseInfo" "rk_0_5" = [50,100,-140]: the time limit is not 1..3600 seconds)", Refused::Match},
     {"OpponentTimeZero", "matchAI", R"("1":\[[0-9.]+,[0-9.]+\])", R"("1":[0,20])",
      R"(matchAI.json "AI_0_5" "1" = [0,20]: a time is not above 0 and up to 3600 seconds)", Refused::Match},
