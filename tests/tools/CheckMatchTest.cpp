@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "matchLv.json \"HDC\" \"10\" = 11: not a class of \"keys\""},
         DamageCase{"PaddedLevelName", "matchLv", "\"11\":1,", "\"011\":1,", 894,
                    "matchLv.json \"HDC\" \"011\" = 1: not a level number 1..894"},
-        DamageCase{"LevelWithoutClass", "matchLv", "\"17\":1,", "", 894, "\"HDC\" gives no class to levels 17"},
-        DamageCase{"LevelTwice", "matchLv", "\"17\":1,", "\"17\":1,\"17\":2,", 894,
-                   "matchLv.json \"HDC\" \"17\" = 2: the level is named twice"},
+        DamageCase{"LevelWithoutClass", "matchLv", "\"17\":2,", "", 894, "\"HDC\" gives no class to levels 17"},
+        DamageCase{"LevelTwice", "matchLv", "\"17\":2,", "\"17\":2,\"17\":3,", 894,
+                   "matchLv.json \"HDC\" \"17\" = 3: the level is named twice"},
         DamageCase{"KeysNotRising", "matchLv", "[1,2,3,4,5,6,7,8,9,10]", "[1,2,4,3,5,6,7,8,9,10]", 894,
                    "matchLv.json \"keys\" = [1,2,4,3,5,6,7,8,9,10]: not in rising order"},
         DamageCase{"KeyWithoutTimes", "matchLv", "[1,2,3,4,5,6,7,8,9,10]", "[1,2,3,4,5,6,7,8,9,10,11]", 894,
@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NotJson", "matchLv", "{", "[", 894, "matchLv.json: not JSON: "},
         DamageCase{"RankWithoutTerms", "match", "\"rk_3_2\":[230", "\"rk_3_x\":[230", 894,
                    "match.json \"baseInfo\" \"rk_3_2\" = missing: the rank has no entry"},
-        DamageCase{"OpponentWithoutAClass", "matchAI", "\"10\":[114.7,179.2]", "\"11\":[114.7,179.2]", 894,
-                   "matchAI.json \"AI_0_5\" \"11\" = [114.7,179.2]: not one of the classes 1..10"}),
+        DamageCase{"OpponentWithoutAClass", "matchAI", "\"10\":[136.6,213.4]", "\"11\":[136.6,213.4]", 894,
+                   "matchAI.json \"AI_0_5\" \"11\" = [136.6,213.4]: not one of the classes 1..10"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CheckMatch, UsageAndMissingFiles) {
