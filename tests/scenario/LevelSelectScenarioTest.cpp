@@ -30,7 +30,7 @@ protected:
 constexpr const char* kAfterLoading = "wait 4\n";  // the loading screen is gone, the tutorial is up
 
 TEST_F(LevelSelect, OpeningAChapterPutsItInTheRightPanel) {
-    const ScenarioRun r = run(std::string(kAfterLoading) + "select 5\nstate\nselect 1\nstate\nselect 61\nstate\nselect 99\nstate\n");
+    const ScenarioRun r = run(std::string(kAfterLoading) + "select 5\nstate\nselect 1\nstate\nselect 60\nstate\nselect 99\nstate\n");
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.states.size(), 4u);
     const auto& five = sel(r, 0);
@@ -49,10 +49,10 @@ TEST_F(LevelSelect, OpeningAChapterPutsItInTheRightPanel) {
     EXPECT_EQ(one["tiles"].Size(), 9u);
 
     // The last chapter: the panel after it holds no chapter.
-    EXPECT_EQ(pages(sel(r, 2)), (std::vector<int>{60, 61, 0}));
+    EXPECT_EQ(pages(sel(r, 2)), (std::vector<int>{59, 60, 0}));
     // A chapter past the last one shows the last one.
-    EXPECT_EQ(sel(r, 3)["chapter"].GetInt(), 61);
-    EXPECT_EQ(pages(sel(r, 3)), (std::vector<int>{60, 61, 0}));
+    EXPECT_EQ(sel(r, 3)["chapter"].GetInt(), 60);
+    EXPECT_EQ(pages(sel(r, 3)), (std::vector<int>{59, 60, 0}));
     EXPECT_TRUE(r.logHas("=============周期函数===关卡界面:resetView"));
 }
 
@@ -85,14 +85,14 @@ TEST_F(LevelSelect, AShortDragSpringsBackALongOneTurnsThePage) {
 TEST_F(LevelSelect, DraggingPastEitherEndDoesNotMove) {
     const ScenarioRun r = run(std::string(kAfterLoading) +
                               "select 1\ndown 150 700\nmove 400 700\nmove 650 700\nstate\nup 650 700\nwait 1\nstate\n"
-                              "select 61\ndown 650 700\nmove 400 700\nmove 100 700\nstate\nup 100 700\nwait 1\nstate\n");
+                              "select 60\ndown 650 700\nmove 400 700\nmove 100 700\nstate\nup 100 700\nwait 1\nstate\n");
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.states.size(), 4u);
     EXPECT_DOUBLE_EQ(sel(r, 0)["stripX"].GetDouble(), 0.0);
     EXPECT_EQ(sel(r, 1)["chapter"].GetInt(), 1);
     EXPECT_DOUBLE_EQ(sel(r, 1)["stripX"].GetDouble(), 0.0);
     EXPECT_DOUBLE_EQ(sel(r, 2)["stripX"].GetDouble(), -780.0);
-    EXPECT_EQ(sel(r, 3)["chapter"].GetInt(), 61);
+    EXPECT_EQ(sel(r, 3)["chapter"].GetInt(), 60);
     EXPECT_DOUBLE_EQ(sel(r, 3)["stripX"].GetDouble(), -780.0);
 }
 
@@ -252,12 +252,12 @@ TEST_F(LevelSelect, ATouchDuringAPageTurnFinishesTheTurnFirst) {
 }
 
 TEST_F(LevelSelect, TwoQuickTapsOnTheLastArrowStopAtTheLastChapter) {
-    // "btn_next" of chapter 60 sits at (604, 100) on the title bar, whose top is the screen's.
+    // "btn_next" of chapter 59 sits at (604, 100) on the title bar, whose top is the screen's.
     // The second tap comes while the first turn is under way, before the arrow hides.
-    const ScenarioRun r = run(std::string(kAfterLoading) + "select 60\ntap 604 1244\nwait 0.25\ntap 604 1244\nwait 1\nstate\n");
+    const ScenarioRun r = run(std::string(kAfterLoading) + "select 59\ntap 604 1244\nwait 0.25\ntap 604 1244\nwait 1\nstate\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(sel(r, 0)["chapter"].GetInt(), 61);
-    EXPECT_EQ(pages(sel(r, 0)), (std::vector<int>{60, 61, 0}));
+    EXPECT_EQ(sel(r, 0)["chapter"].GetInt(), 60);
+    EXPECT_EQ(pages(sel(r, 0)), (std::vector<int>{59, 60, 0}));
 }
 
 TEST_F(LevelSelect, VideoAnswersOpenAChapterOnceAndOnlyARealOne) {

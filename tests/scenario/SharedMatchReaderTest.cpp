@@ -72,8 +72,8 @@ const BadTerm kCases[] = {
      R"(match.json "Lv_0" "L1" = null: not a hardship 1..31)", Refused::Match},
     {"NoHardshipAtAll", "match", R"("Lv_[0-9]":\{[^}]*\},\n)", "", R"(match.json "Lv_0" = missing: not an object)",
      Refused::Match},
-    {"SumOfTwoToThe31Less1", "matchLv", R"("sum":900)", R"("sum":2147483647)",
-     R"(matchLv.json "sum" = 2147483647: more than the 900 levels of the level files)", Refused::EveryMatch},
+    {"SumOfTwoToThe31Less1", "matchLv", R"("sum":894)", R"("sum":2147483647)",
+     R"(matchLv.json "sum" = 2147483647: more than the 894 levels of the level files)", Refused::EveryMatch},
 };
 
 [[maybe_unused]] void PrintTo(const BadTerm& c, std::ostream* os) { *os << c.name; }
@@ -117,7 +117,7 @@ TEST_P(SharedMatchReader, TheToolReportsItAndTheGameRefusesItInTheSameWords) {
     ASSERT_EQ(damaged == before, c.refused == Refused::Nothing) << "the pattern " << c.pattern;
 
     // The tool.
-    const auto problems = qv::levels::checkMatchConfig(texts[1], texts[0], texts[2], 900);
+    const auto problems = qv::levels::checkMatchConfig(texts[1], texts[0], texts[2], 894);
     if (c.refused == Refused::Nothing) {
         EXPECT_TRUE(problems.empty()) << problems.at(0);
     } else {

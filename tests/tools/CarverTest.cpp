@@ -7,7 +7,6 @@
 #include "tools/levels/Board.h"
 #include "tools/levels/Carver.h"
 #include "tools/levels/LevelSet.h"
-#include "tools/levels/ScreenFit.h"
 #include "tools/levels/SetPlan.h"
 #include "tools/levels/Solver.h"
 #include "tools/levels/Symmetry.h"
@@ -45,7 +44,8 @@ TEST_P(CarveTheme, MeetsEveryPartOfTheGoal) {
         std::vector<Problem> problems;
         checkLevel(cells, 1, {}, problems);  // the listed cells are a solution
         EXPECT_TRUE(problems.empty()) << problems.front().reason;
-        EXPECT_EQ(screenFitProblem(cells), "");
+        EXPECT_LE(levelWidth(cells), kMaxScreenColumns);
+        EXPECT_LE(levelHeight(cells), kMaxScreenRows);
         Board b;
         std::string reason;
         ASSERT_TRUE(Board::build(cells, b, reason));
@@ -96,9 +96,9 @@ TEST(Carver, SameSeedSameBoardAndImpossibleGoalsGiveNothing) {
 TEST(Themes, SilhouettesFitTheBoxAndNamesRoundTrip) {
     for (const auto& s : silhouettes()) {
         ASSERT_FALSE(s.rows.empty()) << s.name;
-        EXPECT_LE(s.rows.size(), 8u) << s.name;
+        EXPECT_LE(s.rows.size(), static_cast<size_t>(kMaxScreenRows)) << s.name;
         for (const char* row : s.rows) EXPECT_EQ(std::strlen(row), std::strlen(s.rows.front())) << s.name;
-        EXPECT_LE(std::strlen(s.rows.front()), 7u) << s.name;
+        EXPECT_LE(std::strlen(s.rows.front()), static_cast<size_t>(kMaxScreenColumns)) << s.name;
     }
     for (int k = 0; k < kThemeCount; ++k) {
         Theme t = Theme::Open;
@@ -120,8 +120,8 @@ TEST(SetPlan, ChaptersRiseAndCoverTheSet) {
         next += plan[i].levels;
         if (i < 2) continue;
         EXPECT_GE(plan[i].cells, plan[i - 1].cells) << "chapter " << i + 1;
-        EXPECT_GE(plan[i].minRating, plan[i - 1].minRating) << "chapter " << i + 1;
-        EXPECT_GE(plan[i].maxRating, plan[i - 1].maxRating) << "chapter " << i + 1;
+        EXPECT_GE(plan[i].minDifficulty, plan[i - 1].minDifficulty) << "chapter " << i + 1;
+        EXPECT_GE(plan[i].maxDifficulty, plan[i - 1].maxDifficulty) << "chapter " << i + 1;
         if (plan[i].firstLevel + plan[i].levels > kFewSolutionsFrom) {
             EXPECT_EQ(plan[i].maxSolutions, 1u) << "chapter " << i + 1;
         }

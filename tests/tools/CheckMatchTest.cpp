@@ -39,7 +39,7 @@ bool hasProblem(const std::vector<std::string>& problems, const std::string& par
 TEST(CheckMatch, ShippedFilesPass) {
     std::ostringstream out, err;
     EXPECT_EQ(runCli({"check-match", "--config", kConfig}, out, err), kExitOk) << out.str() << err.str();
-    EXPECT_NE(out.str().find(R"({"summary":true,"levels":900,"problems":0})"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(R"({"summary":true,"levels":894,"problems":0})"), std::string::npos) << out.str();
 }
 
 struct DamageCase {
@@ -65,28 +65,28 @@ TEST_P(DamagedCopy, IsReported) {
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedCopy,
     ::testing::Values(
-        DamageCase{"FewerLevelFiles", "matchLv", "\"sum\":900", "\"sum\":900", 600,
-                   "matchLv.json \"sum\" = 900: more than the 600 levels of the level files"},
-        DamageCase{"SumAboveTheLevels", "matchLv", "\"sum\":900", "\"sum\":900", 899,
-                   "matchLv.json \"sum\" = 900: more than the 899 levels of the level files"},
-        DamageCase{"ClassNotAKey", "matchLv", "\"10\":1,", "\"10\":11,", 900,
+        DamageCase{"FewerLevelFiles", "matchLv", "\"sum\":894", "\"sum\":894", 600,
+                   "matchLv.json \"sum\" = 894: more than the 600 levels of the level files"},
+        DamageCase{"SumAboveTheLevels", "matchLv", "\"sum\":894", "\"sum\":894", 893,
+                   "matchLv.json \"sum\" = 894: more than the 893 levels of the level files"},
+        DamageCase{"ClassNotAKey", "matchLv", "\"10\":1,", "\"10\":11,", 894,
                    "matchLv.json \"HDC\" \"10\" = 11: not a class of \"keys\""},
-        DamageCase{"PaddedLevelName", "matchLv", "\"11\":1,", "\"011\":1,", 900,
-                   "matchLv.json \"HDC\" \"011\" = 1: not a level number 1..900"},
-        DamageCase{"LevelWithoutClass", "matchLv", "\"17\":1,", "", 900, "\"HDC\" gives no class to levels 17"},
-        DamageCase{"LevelTwice", "matchLv", "\"17\":1,", "\"17\":1,\"17\":2,", 900,
+        DamageCase{"PaddedLevelName", "matchLv", "\"11\":1,", "\"011\":1,", 894,
+                   "matchLv.json \"HDC\" \"011\" = 1: not a level number 1..894"},
+        DamageCase{"LevelWithoutClass", "matchLv", "\"17\":1,", "", 894, "\"HDC\" gives no class to levels 17"},
+        DamageCase{"LevelTwice", "matchLv", "\"17\":1,", "\"17\":1,\"17\":2,", 894,
                    "matchLv.json \"HDC\" \"17\" = 2: the level is named twice"},
-        DamageCase{"KeysNotRising", "matchLv", "[1,2,3,4,5,6,7,8,9,10]", "[1,2,4,3,5,6,7,8,9,10]", 900,
+        DamageCase{"KeysNotRising", "matchLv", "[1,2,3,4,5,6,7,8,9,10]", "[1,2,4,3,5,6,7,8,9,10]", 894,
                    "matchLv.json \"keys\" = [1,2,4,3,5,6,7,8,9,10]: not in rising order"},
-        DamageCase{"KeyWithoutTimes", "matchLv", "[1,2,3,4,5,6,7,8,9,10]", "[1,2,3,4,5,6,7,8,9,10,11]", 900,
+        DamageCase{"KeyWithoutTimes", "matchLv", "[1,2,3,4,5,6,7,8,9,10]", "[1,2,3,4,5,6,7,8,9,10,11]", 894,
                    "\"keys\" class 11 is outside the classes 1..10"},
-        DamageCase{"RangeReadsAnUnlistedClass", "matchLv", "[1,2,3,4,5,6,7,8,9,10]", "[1,2,3,4,5,6,7,8,9]", 900,
+        DamageCase{"RangeReadsAnUnlistedClass", "matchLv", "[1,2,3,4,5,6,7,8,9,10]", "[1,2,3,4,5,6,7,8,9]", 894,
                    "match.json \"HardLV\" \"rk_6_5\" = [8,10]: class 10 is not among matchLv.json \"keys\""},
-        DamageCase{"NotJson", "matchLv", "{", "[", 900, "matchLv.json: not JSON: "},
-        DamageCase{"RankWithoutTerms", "match", "\"rk_3_2\":[230", "\"rk_3_x\":[230", 900,
+        DamageCase{"NotJson", "matchLv", "{", "[", 894, "matchLv.json: not JSON: "},
+        DamageCase{"RankWithoutTerms", "match", "\"rk_3_2\":[230", "\"rk_3_x\":[230", 894,
                    "match.json \"baseInfo\" \"rk_3_2\" = missing: the rank has no entry"},
         // The first class 10 of the file is Bronze 5's, whatever its seconds.
-        DamageCase{"OpponentWithoutAClass", "matchAI", "\"10\":[", "\"11\":[", 900,
+        DamageCase{"OpponentWithoutAClass", "matchAI", "\"10\":[", "\"11\":[", 894,
                    "matchAI.json \"AI_0_5\" \"11\" = ["}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -110,7 +110,7 @@ TEST(CheckMatch, CopyMissingTheLastLevelFileFails) {
         fs::copy_file(kConfig + "/" + name, dir / name);
     std::ostringstream out, err;
     EXPECT_EQ(runCli({"check-match", "--config", dir.string()}, out, err), kExitProblem);
-    EXPECT_NE(out.str().find(R"(matchLv.json \"sum\" = 900: more than the 750 levels of the level files)"),
+    EXPECT_NE(out.str().find(R"(matchLv.json \"sum\" = 894: more than the 750 levels of the level files)"),
               std::string::npos)
         << out.str();
     fs::remove_all(dir);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <string>
 
 #include "tools/levels/Board.h"
 #include "tools/levels/Rng.h"
-#include "tools/levels/ScreenFit.h"
+#include "tools/levels/PathCounter.h"
 #include "tools/levels/Solver.h"
 
 namespace qv::levels {
@@ -19,8 +20,16 @@ constexpr int kDy[4] = {0, 0, 1, -1};
 
 // Solutions past this are all "too many": the count only has to say which way is downhill.
 constexpr uint64_t kCountCap = 400;
-constexpr uint64_t kCountBudget = 400000;
+constexpr uint64_t kCountBudget = 40000;
 constexpr uint64_t kRatingBudget = 3000000;
+// Growth checks each new cell with a search this short: a board it cannot settle is refused.
+constexpr uint64_t kGrowBudget = 20000;
+// The growth lets a board of the cells so far have a few solutions more than the goal: a later
+// cell often rules the others out, and a growth held to the goal's count stalls half way.
+constexpr uint64_t kGrowSolutions = 12;
+// Past this size a random stroke has far too many solutions to walk down from; the board is
+// grown one cell at a time instead, each kept only while the board stays within its solutions.
+constexpr int kGrowFrom = 30;
 constexpr double kUnreached = 1e9;
 
 struct Score {
@@ -39,7 +48,7 @@ public:
     }
 
     std::optional<CarvedLevel> run() {
-        if (!seedStroke()) return std::nullopt;
+        if (!(g_.minCells >= kGrowFrom ? growStroke() : seedStroke())) return std::nullopt;
         Score current = score();
         std::deque<int> bestPath = path_;
         Score best = current;
@@ -64,8 +73,13 @@ public:
                 used_ = usedBefore;
             }
         }
-        if (best.energy > 0.0) return std::nullopt;
         path_ = bestPath;
+        // Too many solutions from this start: another start of the same cells may have few.
+        if (best.energy > 0.0 && g_.minCells >= kGrowFrom && best.solutions > g_.maxSolutions && restart()) {
+            const Score again = score();
+            if (again.energy < best.energy) best = again;
+        }
+        if (best.energy > 0.0) return std::nullopt;
         CarvedLevel out;
         out.cells = level();
         out.solutions = best.solutions;
@@ -97,6 +111,146 @@ private:
             if (!extend(false) && !extend(true)) backbite(rng_.chance(1, 2));
         }
         return path_.size() >= 2;
+    }
+
+    // The stroke grown from a random start, a cell at a time at either end, each cell kept when
+    // the board of the cells so far still has few solutions (kGrowSolutions). When neither end
+    // can take a cell the stroke gives up a few at one end and tries again; the longest stroke
+    // met is kept. Each check is cheap because the boards it meets have few solutions.
+    bool growStroke() {
+        std::vector<int> starts;
+        for (int c = 0; c < w() * h(); ++c)
+            if (allowed_[static_cast<size_t>(c)]) starts.push_back(c);
+        if (starts.empty()) return false;
+        const int target = (g_.minCells + g_.maxCells) / 2;
+        const int start = starts[rng_.below(static_cast<uint32_t>(starts.size()))];
+        path_.push_back(start);
+        used_[static_cast<size_t>(start)] = 1;
+        std::deque<int> bestPath = path_;
+        for (int checks = 0; checks < 40 * target && static_cast<int>(path_.size()) < target;) {
+            bool grown = false;
+            const bool firstFront = rng_.chance(1, 3);
+            for (int side = 0; side < 2 && !grown; ++side) {
+                const bool front = (side == 0) == firstFront;
+                const int end = front ? path_.front() : path_.back();
+                int options[4];
+                int n = 0;
+                for (int d = 0; d < 4; ++d)
+                    if (open(neighbour(end, d))) options[n++] = neighbour(end, d);
+                // Random order, but now and then the cell with the fewest ways on first: that
+                // fills the box instead of leaving a scatter of holes no end can reach.
+                for (int k = n - 1; k > 0; --k) std::swap(options[k], options[rng_.below(static_cast<uint32_t>(k + 1))]);
+                if (n > 1 && rng_.chance(2, 5)) {
+                    int fewest = 0;
+                    for (int k = 1; k < n; ++k)
+                        if (freeWays(options[k]) < freeWays(options[fewest])) fewest = k;
+                    std::swap(options[0], options[fewest]);
+                }
+                for (int k = 0; k < n && !grown; ++k) {
+                    place(options[k], front);
+                    ++checks;
+                    if (fewEnough())
+                        grown = true;
+                    else
+                        unplace(front);
+                }
+            }
+            if (grown) {
+                if (path_.size() > bestPath.size()) bestPath = path_;
+                continue;
+            }
+            ++checks;
+            const bool front = rng_.chance(1, 2);
+            for (int k = rng_.range(1, 4); k > 0 && path_.size() > 1; --k) unplace(front);
+        }
+        path_ = bestPath;
+        std::fill(used_.begin(), used_.end(), 0);
+        for (int c : path_) used_[static_cast<size_t>(c)] = 1;
+        return path_.size() >= 2;
+    }
+
+    int freeWays(int c) const {
+        int ways = 0;
+        for (int d = 0; d < 4; ++d) ways += open(neighbour(c, d));
+        return ways;
+    }
+
+    void place(int c, bool front) {
+        used_[static_cast<size_t>(c)] = 1;
+        if (front)
+            path_.push_front(c);
+        else
+            path_.push_back(c);
+    }
+
+    void unplace(bool front) {
+        const int c = front ? path_.front() : path_.back();
+        used_[static_cast<size_t>(c)] = 0;
+        if (front)
+            path_.pop_front();
+        else
+            path_.pop_back();
+    }
+
+    // The cells in stroke order from `start` when exactly one stroke from there covers them
+    // all, found a step at a time: of the moves from the head, the one after which the cells
+    // left still have a stroke.
+    static uint64_t strokesFrom(const Level& cells, size_t start, uint64_t limit) {
+        Level order;
+        order.push_back(cells[start]);
+        for (size_t k = 0; k < cells.size(); ++k)
+            if (k != start) order.push_back(cells[k]);
+        Board b;
+        std::string reason;
+        if (!Board::build(order, b, reason)) return 0;
+        const SolveStats s = countSolutions(b, limit, kGrowBudget);
+        return s.capped && s.solutions < limit ? limit : s.solutions;
+    }
+
+    bool restart() {
+        const Level cells = level();
+        std::vector<size_t> order(cells.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+        for (size_t k = order.size() - 1; k > 0; --k) std::swap(order[k], order[rng_.below(static_cast<uint32_t>(k + 1))]);
+        for (const size_t start : order) {
+            if (strokesFrom(cells, start, 2) != 1) continue;
+            Level left = cells;
+            Level stroke{left[start]};
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(start));
+            while (!left.empty()) {
+                bool moved = false;
+                for (size_t k = 0; k < left.size() && !moved; ++k) {
+                    const Cell head = stroke.back();
+                    if (std::abs(left[k].x - head.x) + std::abs(left[k].y - head.y) != 1) continue;
+                    if (left.size() > 1 && strokesFrom(left, k, 1) == 0) continue;
+                    stroke.push_back(left[k]);
+                    left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
+                    moved = true;
+                }
+                if (!moved) break;
+            }
+            if (!left.empty()) continue;
+            // Back into box cells: the level's cells are offset by the stroke's corner.
+            int minX = w(), minY = h();
+            for (int c : path_) {
+                minX = std::min(minX, c % w());
+                minY = std::min(minY, c / w());
+            }
+            path_.clear();
+            for (const Cell& c : stroke) path_.push_back((c.y + minY) * w() + c.x + minX);
+            return true;
+        }
+        return false;
+    }
+
+    // Whether the board of the stroke's cells has at most the goal's solutions.
+    bool fewEnough() const {
+        Board b;
+        std::string reason;
+        if (!Board::build(level(), b, reason)) return false;
+        const uint64_t allow = std::max(g_.maxSolutions, kGrowSolutions);
+        const SolveStats s = countSolutions(b, allow + 1, kGrowBudget);
+        return !s.capped && s.solutions <= allow;
     }
 
     bool extend(bool front) {
@@ -196,12 +350,27 @@ private:
             if (covered < g_.minCover) energy += 6.0 * (g_.minCover - covered);
         }
         if (g_.startInside && !startInside(cells, b)) energy += 25.0;
-        const SolveStats count = countSolutions(b, kCountCap, kCountBudget);
+        SolveStats count = countSolutions(b, kCountCap, kCountBudget);
+        // The stroke read backwards is a solution too: from its far end the board may have
+        // fewer, and then the far end becomes the start.
+        if (count.solutions > g_.maxSolutions && path_.size() > 2) {
+            std::reverse(path_.begin(), path_.end());
+            Board back;
+            const SolveStats other =
+                Board::build(level(), back, reason) ? countSolutions(back, kCountCap, kCountBudget) : SolveStats{};
+            if (!other.capped && other.solutions >= 1 && other.solutions < count.solutions) return score();
+            std::reverse(path_.begin(), path_.end());
+        }
         s.solutions = count.solutions;
-        const double many = count.capped ? static_cast<double>(kCountCap) : static_cast<double>(count.solutions);
+        double many = static_cast<double>(count.solutions);
+        // The search stopped short: the frontier counter says how far downhill there is.
+        if (count.capped || count.solutions >= kCountCap) {
+            const auto exact = countStrokesFrom(b, 0);
+            many = exact ? toDouble(*exact) : static_cast<double>(kCountCap);
+            s.solutions = exact && *exact < UINT64_MAX ? static_cast<uint64_t>(*exact) : UINT64_MAX;
+        }
         if (many > static_cast<double>(g_.maxSolutions))
             energy += 10.0 * std::log2(many / static_cast<double>(g_.maxSolutions)) + 5.0;
-        if (energy == 0.0 && !screenFitProblem(cells).empty()) energy += 50.0;
         if (energy == 0.0) {
             s.rating = ratePlayer(cells, kRatingBudget);
             s.rated = true;
@@ -210,6 +379,9 @@ private:
             } else {
                 if (s.rating.rating < g_.minRating) energy += 0.5 * (g_.minRating - s.rating.rating) + 1.0;
                 if (s.rating.rating > g_.maxRating) energy += 0.5 * (s.rating.rating - g_.maxRating) + 1.0;
+                const int d = s.rating.difficulty;
+                if (d < g_.minDifficulty) energy += 0.25 * (g_.minDifficulty - d) + 1.0;
+                if (d > g_.maxDifficulty) energy += 0.25 * (d - g_.maxDifficulty) + 1.0;
             }
         }
         s.energy = energy;

@@ -1,10 +1,13 @@
 // Builds one level toward a goal by reshaping a stroke inside a box: the stroke grows, shrinks,
 // moves its start or bends back at either end, and the board is always the stroke's cells, so
 // the stroke stays a solution of every board tried. Each change is kept when it brings the
-// board nearer the goal (fewer solutions, the size, the start rule, the rating band), and now
-// and then when it does not, so the search leaves dead ends of its own. What makes boards with
-// one solution is what the changes leave: corridors, dead ends the stroke must finish in,
-// holes and cells with one way through.
+// board nearer the goal (fewer solutions, the size, the start rule, the rating and difficulty
+// bands), and now and then when it does not, so the search leaves dead ends of its own. What
+// makes boards with one solution is what the changes leave: corridors, dead ends the stroke
+// must finish in, holes and cells with one way through. Large boards start from a stroke grown
+// a cell at a time while its board keeps few solutions, and when the end still has too many
+// from its start, another start of the same cells with exactly one is looked for. The board
+// is bounded by the goal's box alone.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,9 @@ struct CarveGoal {
     // The player's rating band (Rating.h).
     int minRating = 0;
     int maxRating = 1000;
+    // The strong player's difficulty band (Rating.h).
+    int minDifficulty = 0;
+    int maxDifficulty = 100000;
     // The start cell off the board's outline, with at least three ways out.
     bool startInside = false;
     // Least cells of `allowed` the board must cover (a silhouette stays recognisable).

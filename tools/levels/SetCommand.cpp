@@ -22,14 +22,15 @@ namespace qv::levels {
 const char* const kGenerateSetHelp =
     "usage: quorvel-levels generate-set --out DIR [--seed S] [--threads N]\n"
     "\n"
-    "Writes DIR/Level1.json .. Level6.json, 150 levels each, from the built-in plan: the\n"
-    "hand-made first chapter, then chapters of 15 built around a theme each (open, holes,\n"
-    "corridors, silhouette, middle, rooms) with the board size and the player's rating rising\n"
-    "from chapter to chapter, at most 3 solutions from level 200 on (nearly all one), and no\n"
-    "board repeated turned or mirrored. The same seed (default 1) gives the same files whatever\n"
-    "N is (default: the machine's cores). Prints one JSON line per chapter (as report does,\n"
-    "with the chapter's theme and how many of its levels kept it rather than a plain box), then\n"
-    "{\"summary\":true,\"levels\":900}.\n"
+    "Writes DIR/Level1.json .. Level6.json (150 levels each, the last 144) from the built-in\n"
+    "plan: the hand-made first chapter, then 59 full chapters of 15 built around a theme each\n"
+    "(open, holes, corridors, silhouette, middle, rooms) with the board size rising to 9 x 12 and\n"
+    "the strong player's difficulty rising from chapter to chapter, every theme in the same band;\n"
+    "at most 3 solutions from level 200 on (nearly all one), and no board repeated or near\n"
+    "another (the same shape with another start, or within two cells) turned or mirrored. The\n"
+    "same seed (default 1) gives the same files whatever N is (default: the machine's cores).\n"
+    "Prints one JSON line per chapter (as report does, with the chapter's theme and how many of\n"
+    "its levels kept it rather than a plain box), then {\"summary\":true,\"levels\":894}.\n"
     "Exit 1 when the plan cannot be met or DIR cannot be written, 2 on a usage error.\n";
 
 const char* const kReportHelp =
@@ -40,10 +41,10 @@ const char* const kReportHelp =
     "  solutions, decisions and traps, then oneSolution (levels with exactly one) and\n"
     "  mostSolutions (solutions counted exactly), and the medians of difficulty, guesses,\n"
     "  wrongMoves and backtrack (the cells a careful player who backs up when stuck takes back)\n"
-    "then, for a set of 900 levels, one line per theme of the built-in plan with the medians of\n"
+    "then, for the full set of 894 levels, one line per theme of the built-in plan with the medians of\n"
     "the difficulty's parts, and {\"summary\":true,\"levels\":N,\"repeats\":R,\"fallingMedians\":F,\n"
     "\"difficultyRank\":D,\"ratingRank\":G}, where F counts the chapters whose median cells or\n"
-    "rating lies below the chapter before, and D and G are the median over chapters of the rank\n"
+    "difficulty lies below the chapter before, and D and G are the median over chapters of the rank\n"
     "correlation of the difficulty and of the rating with the backtracking.\n"
     "Exit 0, 1 when the files have problems, 2 on a usage error.\n";
 
@@ -62,7 +63,7 @@ int printTable(std::ostream& out, const std::vector<int>& sizes, const std::vect
         std::string line = chapterRowJson(row);
         if (extra) line.insert(line.size() - 1, extra(row));
         out << line << '\n';
-        if (before && (row.cells < before->cells || row.rating < before->rating)) ++falling;
+        if (before && (row.cells < before->cells || row.difficulty < before->difficulty)) ++falling;
         before = &row;
     }
     out << std::flush;

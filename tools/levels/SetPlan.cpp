@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <mutex>
 #include <thread>
 
 #include "tools/levels/Carver.h"
@@ -25,13 +26,23 @@ constexpr Theme kThemeOrder[kThemeCount] = {Theme::Open,       Theme::Holes,  Th
 // the median: a short last chapter does not fall below the one before.
 constexpr int kSizeOffsets[15] = {0, 1, -1, 2, -2, 0, 1, -1, 2, -2, 0, 1, -1, 0, 0};
 
-constexpr int kAttempts = 60;
-// Attempts from here on may widen the rating band a little and, late in the set, take a
-// board with up to kLateMaxSolutions solutions.
-constexpr int kRelaxFrom = 20;
+constexpr int kAttempts = 36;
+// The attempts of a level, in turn: its chapter's theme, then a plain box, then a wider band,
+// then any difficulty, and late in the set a few solutions more (at most kLateMaxSolutions).
+constexpr int kPlainFrom = 6;
+constexpr int kWiderFrom = 12;
+constexpr int kAnyFrom = 18;
+constexpr int kFewMoreFrom = 24;
 constexpr int kRepairAttempts = 1000;
 constexpr int kRepairWindows = 16;
 constexpr int kRepairWindow = 4;
+// Lifting a chapter replaces one level a round; on large boards a round costs a minute of
+// carving, so only the small chapters are lifted.
+constexpr int kRepairRounds = 4;
+constexpr int kRepairCells = 30;
+constexpr int kRecarveRounds = 40;
+// Boards smaller than this are too few to keep apart by two cells (validate's rule).
+constexpr int kNearCells = 12;
 
 uint64_t mix(uint64_t a, uint64_t b) {
     uint64_t z = a * 0x9E3779B97F4A7C15ull + b + 0x632BE59BD9B4E019ull;
@@ -44,9 +55,9 @@ struct Job {
     const ChapterPlan* chapter = nullptr;
     int level = 0;  // global
     int index = 0;  // in the chapter
-    int minRating = -1;  // a raised floor, or -1 for the chapter's own
-    int cells = 0;       // a set size, or 0 for the chapter's size pattern
-    bool plain = false;  // a plain box whatever the theme: it reaches the highest ratings
+    int minDifficulty = -1;  // a raised floor, or -1 for the chapter's own
+    int cells = 0;           // a set size, or 0 for the chapter's size pattern
+    bool plain = false;      // a plain box whatever the theme: it reaches the highest difficulty
 };
 
 struct Carved {
@@ -59,40 +70,67 @@ Level upright(const Level& cells) {
     return levelWidth(cells) > levelHeight(cells) ? transformLevel(cells, 1) : cells;
 }
 
-// The first board of the attempts that `avoid` does not hold already.
-std::optional<Carved> carveJob(const Job& job, uint64_t seed, int firstAttempt, int attempts,
-                               const std::set<std::string>& avoid) {
+int jobCells(const Job& job) {
     const ChapterPlan& c = *job.chapter;
-    const int cells = job.cells > 0 ? job.cells : std::clamp(c.cells + kSizeOffsets[job.index % 15], 4, 54);
+    return job.cells > 0 ? job.cells
+                         : std::clamp(c.cells + kSizeOffsets[job.index % 15], 4, kMaxScreenColumns * kMaxScreenRows);
+}
+
+// The first board of the attempts; `fits` may refuse one (a repeat).
+std::optional<Carved> carveJob(const Job& job, uint64_t seed, int firstAttempt, int attempts,
+                               const std::function<bool(const Level&)>& fits = {}) {
+    const ChapterPlan& c = *job.chapter;
+    const int cells = jobCells(job);
     for (int attempt = firstAttempt; attempt < firstAttempt + attempts; ++attempt) {
         const uint64_t s = mix(mix(seed, static_cast<uint64_t>(job.level)), static_cast<uint64_t>(attempt));
-        // A theme that gives nothing at this size leaves the last attempts to a plain box.
-        const Theme theme = job.plain || attempt - firstAttempt >= attempts / 2 ? Theme::Open : c.theme;
+        const int phase = attempt - firstAttempt;
+        const bool repair = job.minDifficulty >= 0;
+        // A theme that gives nothing at this size leaves the later attempts to a plain box.
+        const Theme theme = job.plain || (phase >= kPlainFrom && (phase < kWiderFrom || phase % 2)) ? Theme::Open : c.theme;
         CarveGoal g = themeGoal(theme, cells, s);
         g.seed = mix(s, 1);
         g.maxSolutions = c.maxSolutions;
-        g.minRating = job.minRating >= 0 ? job.minRating : c.minRating;
-        g.maxRating = c.maxRating;
-        if (attempt - firstAttempt >= kRelaxFrom && job.minRating < 0) {
-            g.minRating = g.minRating * 4 / 5;
-            g.maxRating = g.maxRating * 5 / 4 + 4;
-            if (job.level >= kFewSolutionsFrom) g.maxSolutions = kLateMaxSolutions;
+        g.minDifficulty = repair ? job.minDifficulty : c.minDifficulty;
+        g.maxDifficulty = repair ? std::max(c.maxDifficulty, 3 * job.minDifficulty + 10) : c.maxDifficulty;
+        // Big boards: fewer steps a try, more tries.
+        g.steps = cells >= 60 ? 4000 : 6000;
+        if (!repair && phase >= kWiderFrom) {
+            g.minDifficulty = g.minDifficulty * 3 / 5;
+            g.maxDifficulty = g.maxDifficulty * 3 / 2 + 10;
         }
+        if (!repair && phase >= kAnyFrom) {
+            g.minDifficulty = 0;
+            g.maxDifficulty = 100000;
+        }
+        if (!repair && phase >= kFewMoreFrom && job.level >= kFewSolutionsFrom) g.maxSolutions = kLateMaxSolutions;
         auto r = carveLevel(g);
-        if (!r || avoid.count(canonicalKey(r->cells))) continue;
+        if (!r) continue;
         Carved out;
         out.level.cells = upright(r->cells);
         out.level.theme = theme;
         out.level.rating = r->rating;
         out.attempt = attempt;
+        if (fits && !fits(out.level.cells)) continue;
         return out;
     }
     return std::nullopt;
 }
 
-double medianRating(const std::vector<SetLevel>& levels, size_t from, size_t count) {
+// Runs `work(k)` for k in 0 .. count-1 on the threads; each k is independent of the others.
+void parallelFor(int threads, size_t count, const std::function<void(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t k = next++; k < count; k = next++) work(k);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min<int>(threads, static_cast<int>(count)); ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+}
+
+double medianDifficulty(const std::vector<SetLevel>& levels, size_t from, size_t count) {
     std::vector<double> r;
-    for (size_t i = from; i < from + count; ++i) r.push_back(levels[i].rating.rating);
+    for (size_t i = from; i < from + count; ++i) r.push_back(levels[i].rating.difficulty);
     return medianOf(r);
 }
 
@@ -105,9 +143,23 @@ std::string figure(double v) {
 void sortChapter(std::vector<SetLevel>& levels, size_t from, size_t count) {
     std::stable_sort(levels.begin() + static_cast<std::ptrdiff_t>(from),
                      levels.begin() + static_cast<std::ptrdiff_t>(from + count), [](const auto& a, const auto& b) {
-                         if (a.rating.rating != b.rating.rating) return a.rating.rating < b.rating.rating;
+                         if (a.rating.difficulty != b.rating.difficulty) return a.rating.difficulty < b.rating.difficulty;
                          return a.cells.size() < b.cells.size();
                      });
+}
+
+// Levels that repeat an earlier one or lie near it (validate's rule), in level order.
+std::vector<size_t> nearOnes(const std::vector<SetLevel>& levels, size_t from) {
+    std::vector<Level> cells;
+    for (const auto& l : levels) cells.push_back(l.cells);
+    const std::vector<NearRepeat> near = findNearRepeats(cells, kNearCells);
+    std::set<std::string> seen;
+    std::vector<size_t> out;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const bool repeat = !seen.insert(canonicalKey(cells[i])).second;
+        if (i >= from && (repeat || near[i].other >= 0)) out.push_back(i);
+    }
+    return out;
 }
 
 }  // namespace
@@ -126,12 +178,15 @@ std::vector<ChapterPlan> setPlan() {
         c.levels = std::min(kChapterLevels, kSetLevels - next + 1);
         c.theme = kThemeOrder[(ch - 2) % kThemeCount];
         const double t = static_cast<double>(ch - 2) / (chapters - 2);
-        c.cells = static_cast<int>(std::lround(10.0 + 34.0 * std::pow(t, 0.8)));
-        // The late bands stay below what boards of one solution in 7 x 8 reach at all, so a
-        // chapter can always be lifted to the median of the one before.
-        const double rating = 3.0 + 62.0 * t;
-        c.minRating = static_cast<int>(std::lround(std::max(0.0, rating * 0.75 - 2.0)));
-        c.maxRating = static_cast<int>(std::lround(rating * 1.25 + 5.0));
+        // From 10 cells to 61 at level 601 (the chapter holding it), then on to kLastCells.
+        const double kAt601 = static_cast<double>((601 - first.levels - 1) / kChapterLevels) / (chapters - 2);
+        c.cells = static_cast<int>(std::lround(
+            t <= kAt601 ? 10.0 + 51.0 * std::pow(t / kAt601, 0.9) : 61.0 + (kLastCells - 61.0) * (t - kAt601) / (1.0 - kAt601)));
+        // The band every theme aims into: the same for all, so corridors and rooms chapters
+        // are no rest between the others.
+        const double difficulty = 3.0 + 110.0 * std::pow(t, 1.6);
+        c.minDifficulty = static_cast<int>(std::lround(difficulty * 0.6));
+        c.maxDifficulty = static_cast<int>(std::lround(difficulty * 2.5 + 10.0));
         if (c.firstLevel + c.levels - 1 >= kFewSolutionsFrom)
             c.maxSolutions = 1;
         else
@@ -145,14 +200,12 @@ std::vector<ChapterPlan> setPlan() {
 std::vector<SetLevel> generateSet(const SetOptions& options, std::string& error) {
     const std::vector<ChapterPlan> plan = setPlan();
     std::vector<SetLevel> out;
-    std::set<std::string> used;
     int done = 0;
     for (const Level& cells : introLevels()) {
         if (static_cast<int>(out.size()) >= plan.front().levels) break;
         SetLevel l;
         l.cells = cells;
         l.rating = ratePlayer(cells);
-        used.insert(canonicalKey(cells));
         out.push_back(std::move(l));
         if (options.progress) options.progress(++done, kSetLevels);
     }
@@ -162,80 +215,88 @@ std::vector<SetLevel> generateSet(const SetOptions& options, std::string& error)
     }
     const int threads = std::max(1, options.threads);
     const size_t chapters = options.chapters > 0 ? std::min(plan.size(), static_cast<size_t>(options.chapters)) : plan.size();
-    for (size_t ci = 1; ci < chapters; ++ci) {
-        const ChapterPlan& c = plan[ci];
-        std::vector<Job> jobs;
-        for (int i = 0; i < c.levels; ++i) jobs.push_back({&c, c.firstLevel + i, i, -1});
-        // Each level's carving depends on its own seed only, so the threads change nothing
-        // but the time; repeats are settled afterwards in level order.
-        std::vector<std::optional<Carved>> carved(jobs.size());
-        std::atomic<size_t> nextJob{0};
-        auto worker = [&] {
-            for (size_t k = nextJob++; k < jobs.size(); k = nextJob++)
-                carved[k] = carveJob(jobs[k], options.seed, 0, kAttempts, used);
-        };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < std::min<int>(threads, static_cast<int>(jobs.size())); ++t) pool.emplace_back(worker);
-        worker();
-        for (auto& t : pool) t.join();
-        const size_t from = out.size();
-        for (size_t k = 0; k < jobs.size(); ++k) {
-            std::optional<Carved> r = std::move(carved[k]);
-            // Only another level of this chapter can have taken the board meanwhile.
-            if (r && used.count(canonicalKey(r->level.cells)))
-                r = carveJob(jobs[k], options.seed, r->attempt + 1, kAttempts, used);
-            if (!r) {
-                error = "no board for level " + std::to_string(jobs[k].level) + " (chapter " + std::to_string(c.chapter) +
-                        ", " + themeName(c.theme) + ")";
-                return out;
-            }
-            used.insert(canonicalKey(r->level.cells));
-            out.push_back(std::move(r->level));
-            if (options.progress) options.progress(++done, kSetLevels);
+    // Every level's carving depends on its own seed only, so all of them run at once and the
+    // threads change nothing but the time; repeats are settled afterwards in level order.
+    std::vector<Job> jobs;
+    for (size_t ci = 1; ci < chapters; ++ci)
+        for (int i = 0; i < plan[ci].levels; ++i) jobs.push_back({&plan[ci], plan[ci].firstLevel + i, i, -1});
+    std::vector<std::optional<Carved>> carved(jobs.size());
+    std::mutex progressLock;
+    parallelFor(threads, jobs.size(), [&](size_t k) {
+        carved[k] = carveJob(jobs[k], options.seed, 0, kAttempts);
+        const std::lock_guard<std::mutex> lock(progressLock);
+        if (options.progress) options.progress(++done, kSetLevels);
+    });
+    const size_t first = out.size();
+    std::vector<int> attemptOf;
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        if (!carved[k]) {
+            error = "no board for level " + std::to_string(jobs[k].level) + " (chapter " +
+                    std::to_string(jobs[k].chapter->chapter) + ", " + themeName(jobs[k].chapter->theme) + ")";
+            return out;
         }
-        sortChapter(out, from, jobs.size());
-        // The chapter's median rating never below the one before: its easiest levels are
-        // carved again with the earlier median as their floor.
+        attemptOf.push_back(carved[k]->attempt);
+        out.push_back(std::move(carved[k]->level));
+    }
+    // Near-repeats carved again from the next attempts on, all at once, until none is left.
+    for (int round = 0; round < kRecarveRounds; ++round) {
+        const std::vector<size_t> near = nearOnes(out, first);
+        if (near.empty()) break;
+        if (options.note)
+            options.note(std::to_string(near.size()) + " levels repeat or lie near an earlier one; carving them again");
+        std::vector<std::optional<Carved>> again(near.size());
+        parallelFor(threads, near.size(), [&](size_t k) {
+            const size_t at = near[k] - first;
+            again[k] = carveJob(jobs[at], options.seed, attemptOf[at] + 1, kAttempts);
+        });
+        for (size_t k = 0; k < near.size(); ++k) {
+            const size_t at = near[k] - first;
+            // Nothing else found: the level stays as it is (validate notes it).
+            if (!again[k]) continue;
+            attemptOf[at] = again[k]->attempt;
+            out[near[k]] = std::move(again[k]->level);
+        }
+    }
+    size_t from = first;
+    for (size_t ci = 1; ci < chapters; ++ci) {
+        const size_t count = static_cast<size_t>(plan[ci].levels);
+        sortChapter(out, from, count);
+        // The chapter's median difficulty never below the one before: its easiest levels are
+        // carved again, plain boxes with the earlier median as their floor.
         const size_t before = ci == 1 ? 0 : from - static_cast<size_t>(plan[ci - 1].levels);
-        const double floor = medianRating(out, before, from - before);
-        if (options.note && medianRating(out, from, jobs.size()) < floor)
-            options.note("chapter " + std::to_string(c.chapter) + ": median rating " +
-                         figure(medianRating(out, from, jobs.size())) + " under " + figure(floor) +
+        const double floor = medianDifficulty(out, before, from - before);
+        if (options.note && medianDifficulty(out, from, count) < floor)
+            options.note("chapter " + std::to_string(plan[ci].chapter) + ": median difficulty " +
+                         figure(medianDifficulty(out, from, count)) + " under " + figure(floor) +
                          " of the chapter before; lifting its easiest levels");
-        for (int round = 0; medianRating(out, from, jobs.size()) < floor; ++round) {
+        for (int round = 0; round < kRepairRounds && plan[ci].cells < kRepairCells && medianDifficulty(out, from, count) < floor;
+             ++round) {
             // The same size as the level it replaces, so the size median stays. A fixed number
             // of attempt windows per round, whatever the threads, keeps the result the same.
-            Job job = jobs[0];
-            job.minRating = static_cast<int>(std::ceil(floor));
+            Job job = jobs[from - first];
+            job.minDifficulty = static_cast<int>(std::ceil(floor));
             job.cells = static_cast<int>(out[from].cells.size());
             job.plain = true;
             std::vector<std::optional<Carved>> tries(kRepairWindows);
-            std::atomic<size_t> nextTry{0};
-            auto repairer = [&] {
-                for (size_t k = nextTry++; k < tries.size(); k = nextTry++)
-                    tries[k] = carveJob(job, options.seed,
-                                        kRepairAttempts + (round * kRepairWindows + static_cast<int>(k)) * kRepairWindow,
-                                        kRepairWindow, used);
-            };
-            std::vector<std::thread> helpers;
-            for (int t = 1; t < std::min(threads, kRepairWindows); ++t) helpers.emplace_back(repairer);
-            repairer();
-            for (auto& t : helpers) t.join();
-            std::optional<Carved> r;
-            for (auto& t : tries)
-                if (t) {
-                    r = std::move(t);
-                    break;
-                }
-            if (!r || round > 10) {
-                error = "chapter " + std::to_string(c.chapter) + " cannot reach the rating of the one before";
-                return out;
+            parallelFor(threads, tries.size(), [&](size_t k) {
+                tries[k] = carveJob(job, options.seed,
+                                    kRepairAttempts + (round * kRepairWindows + static_cast<int>(k)) * kRepairWindow,
+                                    kRepairWindow);
+            });
+            for (auto& t : tries) {
+                if (!t) continue;
+                std::vector<SetLevel> trial(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(from + count));
+                trial[from] = t->level;
+                if (!nearOnes(trial, from).empty()) continue;
+                out[from] = std::move(t->level);
+                break;
             }
-            used.erase(canonicalKey(out[from].cells));
-            used.insert(canonicalKey(r->level.cells));
-            out[from] = std::move(r->level);
-            sortChapter(out, from, jobs.size());
+            sortChapter(out, from, count);
         }
+        if (options.note && medianDifficulty(out, from, count) < floor)
+            options.note("chapter " + std::to_string(plan[ci].chapter) + " stays at median difficulty " +
+                         figure(medianDifficulty(out, from, count)));
+        from += count;
     }
     return out;
 }

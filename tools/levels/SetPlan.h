@@ -1,9 +1,10 @@
-// The shipped level set as one plan: the hand-made first chapter, then chapters of the game's
-// grouping (9 levels, then 15 each) built around a theme each, with the board size and the
-// player's rating rising from chapter to chapter. Every level is carved to its chapter's goal
-// (Carver.h), no board repeats another turned or mirrored, and inside a chapter the levels run
-// in rising rating. The same seed gives the same set on every machine, however many threads
-// carve it.
+// The shipped level set as one plan: the hand-made first chapter, then full chapters of the
+// game's grouping (9 levels, then 15 each) built around a theme each, with the board size and
+// the strong player's difficulty rising from chapter to chapter; every theme aims into the same
+// band, so no chapter is a rest between harder ones. Every level is carved to its chapter's goal
+// (Carver.h), no board lies near another (validate's near-repeats: the same shape with another
+// start, or within two cells), and inside a chapter the levels run in rising difficulty. The
+// same seed gives the same set on every machine, however many threads carve it.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,11 @@
 
 namespace qv::levels {
 
-constexpr int kSetLevels = 900;
+// Full chapters only: 9 + 59 x 15, so the last file holds 144.
+constexpr int kSetLevels = 894;
 constexpr int kLevelsPerFile = 150;
+// The last chapter's median board size: as far as boards of one solution are carved in time.
+constexpr int kLastCells = 72;
 // From here on a board has at most kLateMaxSolutions solutions, and nearly all exactly one.
 constexpr int kFewSolutionsFrom = 200;
 constexpr uint64_t kLateMaxSolutions = 3;
@@ -29,8 +33,8 @@ struct ChapterPlan {
     int levels = 0;
     Theme theme = Theme::Open;
     int cells = 0;       // the chapter's median board size
-    int minRating = 0;   // the band every level aims into
-    int maxRating = 0;
+    int minDifficulty = 0;  // the band every level aims into (Rating.h's difficulty)
+    int maxDifficulty = 0;
     uint64_t maxSolutions = 1;
 };
 
@@ -49,7 +53,8 @@ struct SetOptions {
     // Only the first chapters (0 for all); the tests carve a few.
     int chapters = 0;
     std::function<void(int done, int total)> progress;
-    // Lines on what the carving had to mend (a chapter lifted to the median before it).
+    // Lines on what the carving had to mend (a near-repeat carved again, a chapter lifted to the
+    // median before it).
     std::function<void(const std::string&)> note;
 };
 

@@ -11,9 +11,9 @@ namespace qv::levels {
 
 namespace {
 
-// Every board fits the play screen with room for its bars: 7 columns, 8 rows.
-constexpr int kBoxColumns = 7;
-constexpr int kBoxRows = 8;
+// The largest board the game reads: 9 columns, 12 rows.
+constexpr int kBoxColumns = kMaxScreenColumns;
+constexpr int kBoxRows = kMaxScreenRows;
 
 const char* const kNames[kThemeCount] = {"open", "holes", "corridors", "silhouette", "middle", "rooms"};
 
@@ -32,12 +32,8 @@ Box chooseBox(int cells, double slackLo, double slackHi, Rng& rng) {
             if (area >= cells * slackLo && area <= cells * slackHi + 1) fits.push_back({w, h});
         }
     if (fits.empty()) {
-        // The largest boards: the smallest box that holds them.
-        Box best;
-        for (int w = 2; w <= kBoxColumns; ++w)
-            for (int h = 2; h <= kBoxRows; ++h)
-                if (w * h >= cells && w * h < best.w * best.h) best = {w, h};
-        return best;
+        // The largest boards: the largest box, which leaves the most room for holes.
+        return Box{};
     }
     return fits[rng.below(static_cast<uint32_t>(fits.size()))];
 }
@@ -163,29 +159,63 @@ bool themeFromName(const std::string& name, Theme& out) {
 }
 
 const std::vector<Silhouette>& silhouettes() {
+    // Drawn to read at a glance in the level select's miniature: a clear outline, and inner
+    // holes only where the picture needs them (eyes, windows, a door).
     static const std::vector<Silhouette> pictures = {
+        {"arrow", {"..x..", ".xxx.", "xxxxx", "..x..", "..x..", "..x.."}},
+        {"plus", {".x.", "xxx", ".x.", ".x.", ".x."}},
         {"moon", {"..xxx.", ".xxx..", "xxx...", "xxx...", "xxx...", ".xxx..", "..xxx."}},
         {"boat", {"...x...", "..xx...", ".xxx...", "...x...", "xxxxxxx", ".xxxxx."}},
         {"fish", {"...xx..", ".xxxx.x", "xxxxxxx", ".xxxx.x", "...xx.."}},
-        {"bone", {"xx...xx", "xxxxxxx", "xxxxxxx", "xx...xx"}},
-        {"arrow", {"..x..", ".xxx.", "xxxxx", ".xxx.", ".xxx.", ".xxx."}},
-        {"diamond", {"...x...", "..xxx..", ".xxxxx.", "xxxxxxx", ".xxxxx.", "..xxx..", "...x..."}},
         {"heart", {".xx.xx.", "xxxxxxx", "xxxxxxx", ".xxxxx.", "..xxx..", "...x..."}},
         {"ring", {".xxxx.", "xxxxxx", "xx..xx", "xx..xx", "xxxxxx", ".xxxx."}},
         {"tree", {"...x...", "..xxx..", ".xxxxx.", "..xxx..", ".xxxxx.", "xxxxxxx", "...x...", "..xxx.."}},
         {"hourglass", {"xxxxxxx", ".xxxxx.", "..xxx..", "...x...", "..xxx..", ".xxxxx.", "xxxxxxx"}},
         {"cup", {"xxxxx.", "xxxxxx", "xxxx.x", "xxxx.x", "xxxxxx", "xxxxx.", ".xxx.."}},
-        {"cross", {"..xxx..", "..xxx..", "xxxxxxx", "xxxxxxx", "xxxxxxx", "..xxx..", "..xxx.."}},
-        {"mushroom", {"..xxx..", ".xxxxx.", "xxxxxxx", "xxxxxxx", "..xxx..", "..xxx..", ".xxxxx."}},
-        {"big heart", {".xx.xx.", "xxxxxxx", "xxxxxxx", "xxxxxxx", ".xxxxx.", "..xxx..", "...x..."}},
-        {"cat", {"x.....x", "xx...xx", "xxxxxxx", "xxxxxxx", "xxxxxxx", ".xxxxx.", "..xxx.."}},
-        {"ball", {"..xxx..", ".xxxxx.", "xxxxxxx", "xxxxxxx", "xxxxxxx", ".xxxxx.", "..xxx.."}},
-        {"house", {"...x...", "..xxx..", ".xxxxx.", "xxxxxxx", "xxxxxxx", "xxx.xxx", "xxx.xxx", "xxx.xxx"}},
-        {"big cat", {"x.....x", "xx...xx", "xxx.xxx", "xxxxxxx", "xxxxxxx", "xxxxxxx", ".xxxxx.", "..xxx.."}},
-        {"frame", {"xxxxxxx", "xxxxxxx", "xx...xx", "xx...xx", "xx...xx", "xx...xx", "xxxxxxx", "xxxxxxx"}},
-        {"ghost", {"..xxx..", ".xxxxx.", "xx.x.xx", "xxxxxxx", "xxxxxxx", "xxxxxxx", "xxxxxxx", "x.x.x.x"}},
-        {"castle", {"x.x.x.x", "xxxxxxx", "xxxxxxx", "xx.x.xx", "xxxxxxx", "xxxxxxx", "xxx.xxx", "xxx.xxx"}},
-        {"tower", {"x.x.x.x", "xxxxxxx", "xxxxxxx", "xxxxxxx", "xxxxxxx", "xxxxxxx", "xxxxxxx", "xxx.xxx"}},
+        {"anchor", {"...xxx...", "...x.x...", "...xxx...", ".xxxxxxx.", "....x....", "....x....", "....x....",
+                    "x...x...x", "xx..x..xx", ".xxxxxxx.", "..xxxxx.."}},
+        {"umbrella", {"...xxx...", ".xxxxxxx.", "xxxxxxxxx", "xxxxxxxxx", "x.x.x.x.x", "....x....", "....x....",
+                      "....x....", "....x....", "..x.x....", "..xxx...."}},
+        {"big fish", {"..xxxx...", ".xxxxxx.x", "xx.xxxxxx", "xxxxxxxxx", ".xxxxxx.x", "..xxxx..."}},
+        {"star", {"....x....", "...xxx...", "...xxx...", "xxxxxxxxx", ".xxxxxxx.", "..xxxxx..", ".xxxxxxx.",
+                  ".xxx.xxx.", ".xx...xx."}},
+        {"mushroom", {"...xxx...", ".xxxxxxx.", "xxxxxxxxx", "xx.xxx.xx", "xxxxxxxxx", "...xxx...", "...xxx...",
+                      "...xxx...", "..xxxxx.."}},
+        {"crown", {"x...x...x", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.x.x.xx", "xxxxxxxxx"}},
+        {"castle", {"x.x.x.x.x", "xxxxxxxxx", ".xxxxxxx.", ".x.xxx.x.", ".xxxxxxx.", ".xxxxxxx.", ".xxx.xxx.",
+                    ".xx...xx.", ".xx...xx."}},
+        {"rocket", {"...x...", "..xxx..", ".xxxxx.", ".xxxxx.", ".xx.xx.", ".xxxxx.", ".xxxxx.", ".xxxxx.",
+                    "xxxxxxx", "xxxxxxx", "xx.x.xx", "x..x..x"}},
+        {"big heart", {".xxx.xxx.", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", ".xxxxxxx.", "..xxxxx..",
+                       "...xxx...", "....x...."}},
+        {"robot", {"....x....", "..xxxxx..", "..x.x.x..", "..xxxxx..", "....x....", "xxxxxxxxx", "x.xxxxx.x",
+                   "x.xxxxx.x", "x.xxxxx.x", "..xx.xx..", "..xx.xx..", ".xxx.xxx."}},
+        {"mug", {"xxxxxxx..", "xxxxxxxxx", "xxxxxxx.x", "xxxxxxx.x", "xxxxxxx.x", "xxxxxxxxx", "xxxxxxx..",
+                 ".xxxxx..."}},
+        {"fir", {"....x....", "...xxx...", "..xxxxx..", ".xxxxxxx.", "..xxxxx..", ".xxxxxxx.", "xxxxxxxxx",
+                 "..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", "...xxx...", "...xxx..."}},
+        {"apple", {"....x....", "....x....", ".xxxxxxx.", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx",
+                   "xxxxxxxxx", ".xxxxxxx.", "..xx.xx.."}},
+        {"cat", {"x.......x", "xx.....xx", "xxx...xxx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xxxxxxxxx",
+                 "xxxx.xxxx", ".xxxxxxx.", "..xxxxx.."}},
+        {"snowman", {"...xxx...", "..xxxxx..", "..xxxxx..", "...xxx...", "..xxxxx..", ".xxxxxxx.", "xxxxxxxxx",
+                     "xxxxxxxxx", "xxxxxxxxx", ".xxxxxxx.", "..xxxxx.."}},
+        {"rabbit", {".xx...xx.", ".xx...xx.", ".xx...xx.", ".xx...xx.", ".xxxxxxx.", "xxxxxxxxx", "xx.xxx.xx",
+                    "xxxxxxxxx", "xxxx.xxxx", ".xxxxxxx.", "..xxxxx.."}},
+        {"house", {"....x....", "...xxx...", "..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", ".xxxxxxx.", ".x.xxx.x.",
+                   ".xxxxxxx.", ".xxxxxxx.", ".xxx.xxx.", ".xxx.xxx.", ".xxx.xxx."}},
+        {"deep heart", {".xxx.xxx.", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", ".xxxxxxx.",
+                        ".xxxxxxx.", "..xxxxx..", "...xxx...", "....x...."}},
+        {"tower", {"x.x.x.x.x", "xxxxxxxxx", "xxxxxxxxx", ".xxxxxxx.", ".xxx.xxx.", ".xxxxxxx.", ".xxxxxxx.",
+                   ".xxx.xxx.", ".xxxxxxx.", ".xxxxxxx.", ".xxx.xxx.", ".xxx.xxx."}},
+        {"big cat", {"x.......x", "xx.....xx", "xxx...xxx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx",
+                     "xxxxxxxxx", "xxxx.xxxx", "xxxxxxxxx", ".xxxxxxx.", "..xxxxx.."}},
+        {"ghost", {"..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx",
+                   "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "x.xx.xx.x"}},
+        {"big ghost", {"..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx",
+                       "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "x.xx.xx.x"}},
+        {"fort", {"x.x.x.x.x", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx",
+                  "xx.xxx.xx", "xxxxxxxxx", "xxxx.xxxx", "xxx...xxx", "xxx...xxx"}},
     };
     return pictures;
 }

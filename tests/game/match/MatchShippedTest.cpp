@@ -23,7 +23,7 @@ protected:
 TEST_F(MatchShipped, EveryRankReadsItsTermsRangeHardshipAndReward) {
     MatchConfig& m = match();
     seeded(21);
-    ASSERT_EQ(MgrChapter::getInstance()->getSumLevels(), 900);
+    ASSERT_EQ(MgrChapter::getInstance()->getSumLevels(), 894);
     for (int index = 0; index < m.getTotalRankNum(); ++index) {
         const auto r = MatchLadder::rankOfIndex(index, 1);
         m.restoreRankValue(r.tier, r.sub, r.stars);
