@@ -137,6 +137,7 @@ struct DesktopWindow::Impl {
     Letterbox box;
     RedrawGate gate;
     std::vector<CommandMark> shown;  // the presented frame's commands
+    std::vector<Rect> redrawParts;   // kept between frames for its storage
     uint64_t framesSinceInput = 0;
     uint64_t idleFrames = 0;  // frames in a row in which only a little moved, no input near
     uint64_t presented = 0;
@@ -280,23 +281,27 @@ void DesktopWindow::Impl::drawFrame() {
     const Affine toOutput = box.frameToOutput() * Director::getInstance()->getDesignToFrameTransform();
     std::vector<CommandMark> marks = markCommands(list);
     // SDL's software renderer draws into the window's own surface, which keeps the last picture:
-    // when only a small part changed, only that part is drawn again.
-    Rect area;
-    bool partial = drawer->software() && !gate.forced() && changedArea(shown, marks, area);
-    Rect bounds;
+    // when only small parts changed, only those parts are drawn again.
+    std::vector<Rect>& parts = redrawParts;
+    bool partial = drawer->software() && !gate.forced() && changedAreas(shown, marks, parts);
     if (partial) {
-        const Rect out = transformRect(toOutput, area);
-        // Whole pixels, and one more on each side for filtering and rounding.
-        const float x0 = std::floor(out.minX()) - 1.f, y0 = std::floor(out.minY()) - 1.f;
-        const float x1 = std::ceil(out.maxX()) + 1.f, y1 = std::ceil(out.maxY()) + 1.f;
-        bounds = intersectRects(Rect(x0, y0, x1 - x0, y1 - y0), box.area);
-        if (area.size.width <= 0.f || area.size.height <= 0.f || bounds.size.width <= 0.f ||
-            bounds.size.height <= 0.f) {
+        for (Rect& part : parts) {
+            const Rect out = transformRect(toOutput, part);
+            // Whole pixels, and one more on each side for filtering and rounding.
+            const float x0 = std::floor(out.minX()) - 1.f, y0 = std::floor(out.minY()) - 1.f;
+            const float x1 = std::ceil(out.maxX()) + 1.f, y1 = std::ceil(out.maxY()) + 1.f;
+            part = intersectRects(Rect(x0, y0, x1 - x0, y1 - y0), box.area);
+        }
+        // The pixel boxes may meet once widened; drawn apart they would each be drawn in full.
+        mergeAreas(parts, kMaxChangedAreas);
+        if (parts.empty()) {
             gate.shouldPresent(hash);
             shown = std::move(marks);  // nothing visible changed
             return;
         }
-        partial = 2.f * bounds.size.width * bounds.size.height < box.area.size.width * box.area.size.height;
+        float covered = 0.f;
+        for (const Rect& part : parts) covered += part.size.width * part.size.height;
+        partial = 2.f * covered < box.area.size.width * box.area.size.height;
     }
     // An idle animation (small changes, no input for a while) is shown at a quarter of the rate: the
     // frames between are skipped, and the gate still holds the last one shown, so a screen that
@@ -307,12 +312,14 @@ void DesktopWindow::Impl::drawFrame() {
     ++presented;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     if (partial) {
-        const SDL_Rect fill{static_cast<int>(std::lround(bounds.minX())), static_cast<int>(std::lround(bounds.minY())),
-                            static_cast<int>(std::lround(bounds.size.width)),
-                            static_cast<int>(std::lround(bounds.size.height))};
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer, &fill);
-        drawer->draw(list, toOutput, bounds);
+        for (const Rect& part : parts) {
+            const SDL_Rect fill{static_cast<int>(std::lround(part.minX())), static_cast<int>(std::lround(part.minY())),
+                                static_cast<int>(std::lround(part.size.width)),
+                                static_cast<int>(std::lround(part.size.height))};
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer, &fill);
+            drawer->draw(list, toOutput, part);
+        }
     } else {
         SDL_RenderClear(renderer);
         drawer->draw(list, toOutput, box.area);

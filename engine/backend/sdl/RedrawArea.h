@@ -1,8 +1,9 @@
 // What changed on screen between two frames, for a window that keeps its last picture (SDL's
 // software renderer draws into the window's own surface). Each command of a frame is kept as a
 // fingerprint and the design-space box it covers; a frame that differs from the last only in
-// commands that stay inside their boxes is drawn again only inside the box around them, old
-// places and new. The idle cat blinking on a still screen then repaints the cat, not the screen.
+// commands that stay inside their boxes is drawn again only inside a few boxes around them, old
+// places and new. The idle cat blinking on a still screen then repaints the cat, not the screen,
+// even while something far from it (a timer bar, a decoration) moves too.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,16 @@ struct CommandMark {
 
 std::vector<CommandMark> markCommands(const DrawList& list);
 
-// The design-space box around every command that differs between two frames, in both frames'
-// places (empty when none does). False when the whole frame must be drawn: lists of different
-// lengths, or a change to a command that is not local.
-bool changedArea(const std::vector<CommandMark>& before, const std::vector<CommandMark>& after, Rect& area);
+// At most kMaxChangedAreas design-space boxes, apart from each other, covering every command that
+// differs between two frames in both frames' places (none when nothing does). False when the
+// whole frame must be drawn: lists of different lengths, or a change to a command that is not
+// local.
+constexpr size_t kMaxChangedAreas = 4;
+bool changedAreas(const std::vector<CommandMark>& before, const std::vector<CommandMark>& after,
+                  std::vector<Rect>& areas);
+
+// Joins boxes that overlap, then the pairs whose joint box adds the least, until no more than
+// `most` are left; empty boxes are dropped.
+void mergeAreas(std::vector<Rect>& areas, size_t most);
 
 }  // namespace qv::sdl
