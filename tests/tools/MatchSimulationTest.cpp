@@ -199,7 +199,7 @@ TEST(MatchSimCommand, PrintsOneLinePerRankAndPlayerTheSameForASeed) {
     while (std::getline(lines, line)) rows += line.find("\"rank\":") != std::string::npos;
     EXPECT_EQ(rows, simulatedRanks().size() * modelPlayers().size());
     EXPECT_NE(first.second.find("{\"rank\":\"rk_0_5\",\"name\":\"Bronze 5\",\"player\":\"stuck\""), std::string::npos);
-    EXPECT_NE(first.second.find("{\"summary\":true,\"levels\":900,\"matches\":"), std::string::npos);
+    EXPECT_NE(first.second.find("{\"summary\":true,\"levels\":894,\"matches\":"), std::string::npos);
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"match-sim"}, {"match-sim", "--config"}, {"match-sim", "--config", kConfig, "--matches", "0"},
           {"match-sim", "--config", kConfig + "/nope"}, {"match-sim", "--config", kConfig, "--fast"}})

@@ -167,5 +167,5 @@ TEST_F(BoardFit, EveryShippedLevelLiesBetweenTheBarsOnEveryFrame) {
             ++levels;
         }
     }
-    EXPECT_EQ(levels, 900);
+    EXPECT_EQ(levels, 894);  // 9 + 59 x 15: the six files, the last one shorter
 }
