@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/levels/Board.h"
 #include "tools/levels/Symmetry.h"
 
 namespace qv::levels {
@@ -52,26 +53,8 @@ struct WindowTable {
     static bool cuts(unsigned w) {
         static constexpr int rx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
         static constexpr int ry[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-        const auto member = [&](int k) {
-            k &= 7;
-            return ((w >> ((ry[k] + 1) * 3 + rx[k] + 1)) & 1u) != 0;
-        };
-        int start = -1;
-        for (int k = 0; k < 8 && start < 0; ++k)
-            if (!member(k)) start = k;
-        if (start < 0) return false;
-        int runs = 0;
-        bool inRun = false, side = false;
-        for (int k = start + 1; k <= start + 8; ++k) {
-            if (member(k)) {
-                side = side || (k % 2 == 0);
-                inRun = true;
-            } else if (inRun) {
-                runs += side;
-                inRun = side = false;
-            }
-        }
-        return runs > 1;
+        const auto member = [&](int k) { return ((w >> ((ry[k] + 1) * 3 + rx[k] + 1)) & 1u) != 0; };
+        return ringSplits(member);
     }
 };
 const WindowTable kWindows;

@@ -43,4 +43,28 @@ private:
     std::vector<std::array<int, 8>> ring_;
 };
 
+// Whether moving onto a cell splits what is free around it: walking the eight cells of its
+// ring (E, NE, N, NW, W, SW, S, SE; `member(k)` says whether position k is free, or the cell
+// moved onto), more than one run of free cells that touches an orthogonal neighbour means the
+// free area may fall apart there. False when the whole ring is free.
+template <class Member>
+bool ringSplits(const Member& member) {
+    int start = -1;
+    for (int k = 0; k < 8 && start < 0; ++k)
+        if (!member(k)) start = k;
+    if (start < 0) return false;
+    int runs = 0;
+    bool inRun = false, side = false;
+    for (int k = start + 1; k <= start + 8; ++k) {
+        if (member(k & 7)) {
+            side = side || (k % 2 == 0);
+            inRun = true;
+        } else if (inRun) {
+            runs += side;
+            inRun = side = false;
+        }
+    }
+    return runs > 1;
+}
+
 }  // namespace qv::levels

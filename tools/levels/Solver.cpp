@@ -478,25 +478,10 @@ private:
     bool mayCut(int head, int next) const {
         const auto& ring = b_.ring(head);
         const auto member = [&](int k) {
-            const int c = ring[static_cast<size_t>(k & 7)];
+            const int c = ring[static_cast<size_t>(k)];
             return c == next || isFree(c);
         };
-        int start = -1;
-        for (int k = 0; k < 8 && start < 0; ++k)
-            if (!member(k)) start = k;
-        if (start < 0) return false;
-        int runs = 0;
-        bool inRun = false, side = false;
-        for (int k = start + 1; k <= start + 8; ++k) {
-            if (member(k)) {
-                side = side || (k % 2 == 0);
-                inRun = true;
-            } else if (inRun) {
-                runs += side;
-                inRun = side = false;
-            }
-        }
-        return runs > 1;
+        return ringSplits(member);
     }
 
     // Every free cell must hang together with the head.
