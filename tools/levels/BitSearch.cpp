@@ -74,10 +74,11 @@ static_assert(std::is_trivial_v<Line>);
 
 // A position's subtree as the parent needs it. The `r` figures are those of the strong
 // player's try: positions no rule refutes, the longest line of them and the moves tried.
+// Left as it is when the walk stops on its budget, so it starts out empty rather than unset.
 struct Sub {
-    uint64_t rSize, rHeight, rNodes;
-    double chance;
-    bool alive;
+    uint64_t rSize = 0, rHeight = 0, rNodes = 0;
+    double chance = 0.0;
+    bool alive = false;
 };
 
 // Stride, where not 0, is the distance between rows in the masks, fixed so that the shifts by
