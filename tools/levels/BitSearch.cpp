@@ -17,6 +17,22 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 
+// The cells' bounding box.
+struct Box {
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+};
+
+Box boxOf(const Level& cells) {
+    Box b;
+    for (const auto& c : cells) {
+        b.minX = std::min(b.minX, c.x);
+        b.minY = std::min(b.minY, c.y);
+        b.maxX = std::max(b.maxX, c.x);
+        b.maxY = std::max(b.maxY, c.y);
+    }
+    return b;
+}
+
 constexpr uint64_t kKeptSolutions = 1 << 16;  // what the cell-by-cell path keeps before it walks positions
 
 // Transform k's linear part (mirror first, then quarter turns), as transformLevel applies it.
@@ -102,27 +118,15 @@ public:
 
     // The distance between rows the board gets in the masks, 0 when it does not fit.
     static int strideFor(const Level& cells) {
-        int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-        for (const auto& c : cells) {
-            minX = std::min(minX, c.x);
-            minY = std::min(minY, c.y);
-            maxX = std::max(maxX, c.x);
-            maxY = std::max(maxY, c.y);
-        }
-        const int w = maxX - minX + 1, h = maxY - minY + 1;
+        const Box b = boxOf(cells);
+        const int w = b.maxX - b.minX + 1, h = b.maxY - b.minY + 1;
         return fitsAlong(w, h) ? w + 1 : fitsAlong(h, w) ? h + 1 : 0;
     }
 
     // False when the board does not fit the mask.
     bool build(const Level& cells, int symmetry) {
         constexpr int bits = static_cast<int>(sizeof(Mask) * 8);
-        int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-        for (const auto& c : cells) {
-            minX = std::min(minX, c.x);
-            minY = std::min(minY, c.y);
-            maxX = std::max(maxX, c.x);
-            maxY = std::max(maxY, c.y);
-        }
+        const auto [minX, minY, maxX, maxY] = boxOf(cells);
         const int w = maxX - minX + 1, h = maxY - minY + 1;
         bool across = false;
         if (fitsAlong(w, h)) {
@@ -663,13 +667,7 @@ int canonicalSymmetry(const Level& cells) {
     // As canonicalLevel: the start first, then the rest by row and column; the smallest list
     // wins, the earliest symmetry on a tie. The start cell alone settles most boards, and its
     // place needs only the corners of the bounding box.
-    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-    for (const auto& c : cells) {
-        minX = std::min(minX, c.x);
-        minY = std::min(minY, c.y);
-        maxX = std::max(maxX, c.x);
-        maxY = std::max(maxY, c.y);
-    }
+    const auto [minX, minY, maxX, maxY] = boxOf(cells);
     // Where each symmetry takes the box's low corner.
     std::array<std::pair<int, int>, kSymmetries> low{};
     for (int k = 0; k < kSymmetries; ++k) {
