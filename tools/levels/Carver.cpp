@@ -22,7 +22,8 @@ constexpr int kDy[4] = {0, 0, 1, -1};
 constexpr uint64_t kCountCap = 400;
 constexpr uint64_t kCountBudget = 40000;
 constexpr uint64_t kRatingBudget = 3000000;
-// Growth checks each new cell with a search this short: a board it cannot settle is refused.
+// Growth checks each new cell with a search this short first; a board it cannot settle goes to
+// the frontier counter.
 constexpr uint64_t kGrowBudget = 20000;
 // The growth lets a board of the cells so far have a few solutions more than the goal: a later
 // cell often rules the others out, and a growth held to the goal's count stalls half way.
@@ -155,6 +156,8 @@ private:
                         unplace(front);
                 }
             }
+            // Both ends boxed in: the stroke may still go round a pair of free cells beside it.
+            if (!grown) grown = detour(checks, 40 * target);
             if (grown) {
                 if (path_.size() > bestPath.size()) bestPath = path_;
                 continue;
@@ -167,6 +170,46 @@ private:
         std::fill(used_.begin(), used_.end(), 0);
         for (int c : path_) used_[static_cast<size_t>(c)] = 1;
         return path_.size() >= 2;
+    }
+
+    // Two free cells side by side along a link of the stroke: the stroke goes round them, two
+    // cells longer, kept when the board still has few solutions. This grows a large board from
+    // inside where its ends have run into corners.
+    bool detour(int& checks, int most) {
+        const int size = static_cast<int>(path_.size());
+        if (size < 2) return false;
+        const int from = static_cast<int>(rng_.below(static_cast<uint32_t>(size - 1)));
+        for (int k = 0; k < size - 1 && checks < most; ++k) {
+            const size_t i = static_cast<size_t>((from + k) % (size - 1));
+            const int a = path_[i], b = path_[i + 1];
+            for (int d = 0; d < 4; ++d) {
+                const int c = neighbour(a, d), e = neighbour(b, d);
+                if (!open(c) || !open(e)) continue;
+                path_.insert(path_.begin() + static_cast<std::ptrdiff_t>(i + 1), {c, e});
+                used_[static_cast<size_t>(c)] = used_[static_cast<size_t>(e)] = 1;
+                ++checks;
+                if (fewEnough()) return true;
+                path_.erase(path_.begin() + static_cast<std::ptrdiff_t>(i + 1), path_.begin() + static_cast<std::ptrdiff_t>(i + 3));
+                used_[static_cast<size_t>(c)] = used_[static_cast<size_t>(e)] = 0;
+            }
+        }
+        return false;
+    }
+
+    // The same change as a plain move of the search: the score judges it.
+    bool insertPair() {
+        const int size = static_cast<int>(path_.size());
+        if (size < 2) return false;
+        for (int tries = 0; tries < 8; ++tries) {
+            const size_t i = rng_.below(static_cast<uint32_t>(size - 1));
+            const int d = static_cast<int>(rng_.below(4));
+            const int c = neighbour(path_[i], d), e = neighbour(path_[i + 1], d);
+            if (!open(c) || !open(e)) continue;
+            path_.insert(path_.begin() + static_cast<std::ptrdiff_t>(i + 1), {c, e});
+            used_[static_cast<size_t>(c)] = used_[static_cast<size_t>(e)] = 1;
+            return true;
+        }
+        return false;
     }
 
     int freeWays(int c) const {
@@ -248,9 +291,16 @@ private:
         Board b;
         std::string reason;
         if (!Board::build(level(), b, reason)) return false;
-        const uint64_t allow = std::max(g_.maxSolutions, kGrowSolutions);
+        // Near the goal's size the allowance narrows, so the board arrives with none to rule out.
+        const int left = (g_.minCells + g_.maxCells) / 2 - static_cast<int>(path_.size());
+        const uint64_t allow =
+            std::max(g_.maxSolutions, left <= 4 ? g_.maxSolutions : left <= 10 ? uint64_t{4} : kGrowSolutions);
         const SolveStats s = countSolutions(b, allow + 1, kGrowBudget);
-        return !s.capped && s.solutions <= allow;
+        if (!s.capped) return s.solutions <= allow;
+        if (s.solutions > allow) return false;
+        // The search ran out of moves: the frontier counter settles it.
+        const auto exact = countStrokesFrom(b, 0);
+        return exact && *exact <= allow;
     }
 
     bool extend(bool front) {
@@ -309,6 +359,7 @@ private:
         const int size = static_cast<int>(path_.size());
         const uint32_t roll = rng_.below(100);
         if (roll < 25) return backbite(true);
+        if (roll < 33) return size < g_.maxCells + 2 && insertPair();
         if (roll < 45) return size < g_.maxCells + 2 && extend(false);
         if (roll < 65) return size > g_.minCells - 2 && retract(false);
         if (roll < 80) return size < g_.maxCells + 2 && extend(true);
@@ -344,11 +395,6 @@ private:
         const int n = b.cellCount();
         if (n < g_.minCells) energy += 6.0 * (g_.minCells - n);
         if (n > g_.maxCells) energy += 6.0 * (n - g_.maxCells);
-        if (g_.minCover > 0) {
-            int covered = 0;
-            for (int c : path_) covered += allowed_[static_cast<size_t>(c)];
-            if (covered < g_.minCover) energy += 6.0 * (g_.minCover - covered);
-        }
         if (g_.startInside && !startInside(cells, b)) energy += 25.0;
         SolveStats count = countSolutions(b, kCountCap, kCountBudget);
         // The stroke read backwards is a solution too: from its far end the board may have

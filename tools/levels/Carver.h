@@ -5,7 +5,8 @@
 // bands), and now and then when it does not, so the search leaves dead ends of its own. What
 // makes boards with one solution is what the changes leave: corridors, dead ends the stroke
 // must finish in, holes and cells with one way through. Large boards start from a stroke grown
-// a cell at a time while its board keeps few solutions, and when the end still has too many
+// a cell at a time at its ends, or two at a time round a pair of free cells beside it, while its
+// board keeps few solutions (fewer as it nears the size), and when the end still has too many
 // from its start, another start of the same cells with exactly one is looked for. The board
 // is bounded by the goal's box alone.
 #pragma once
@@ -36,8 +37,6 @@ struct CarveGoal {
     int maxDifficulty = 100000;
     // The start cell off the board's outline, with at least three ways out.
     bool startInside = false;
-    // Least cells of `allowed` the board must cover (a silhouette stays recognisable).
-    int minCover = 0;
     uint64_t seed = 1;
     // Board changes tried before giving up.
     int steps = 6000;

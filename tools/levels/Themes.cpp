@@ -17,6 +17,8 @@ constexpr int kBoxRows = kMaxScreenRows;
 
 const char* const kNames[kThemeCount] = {"open", "holes", "corridors", "silhouette", "middle", "rooms"};
 
+constexpr int kDenseFrom = 60;
+
 struct Box {
     int w = kBoxColumns;
     int h = kBoxRows;
@@ -24,6 +26,8 @@ struct Box {
 
 // A box of about `slack` times the cells, upright or square rather than wide, as the screen is.
 Box chooseBox(int cells, double slackLo, double slackHi, Rng& rng) {
+    // A large board with one solution needs holes: a fifth of the box at the least.
+    if (cells >= kDenseFrom) slackLo = std::max(slackLo, 1.25);
     std::vector<Box> fits;
     for (int w = 2; w <= kBoxColumns; ++w)
         for (int h = 2; h <= kBoxRows; ++h) {
@@ -71,12 +75,13 @@ CarveGoal corridorsGoal(int cells, Rng& rng) {
         const bool vertical = g.height >= g.width ? rng.chance(3, 4) : rng.chance(1, 4);
         const int across = vertical ? g.width : g.height;
         const int along = vertical ? g.height : g.width;
-        // Walls on every second line, alternately from either edge, each leaving a gap.
+        // Walls on every second or third line, alternately from either edge, each leaving a
+        // gap: lanes one cell wide are forced, two wide leave the player choices to weigh.
         const int first = rng.range(1, 2);
         bool fromStart = rng.chance(1, 2);
         // A large board keeps room to wind: a wall goes up only while the box still holds the
         // cells with a little to spare.
-        for (int line = first; line < across - 1; line += 2) {
+        for (int line = first; line < across - 1; line += rng.chance(1, 3) ? 2 : 3) {
             const int length =
                 std::min(along - rng.range(1, std::max(1, along / 3)), allowedCount(g) - cells - cells / 12);
             if (length < 2) break;
@@ -99,8 +104,9 @@ CarveGoal roomsGoal(int cells, Rng& rng) {
         const int across = vertical ? g.width : g.height;
         const int along = vertical ? g.height : g.width;
         if (across < 5) continue;
-        // One or two walls, each with a single door.
-        const int walls = across >= 7 && cells >= 30 ? 2 : 1;
+        // One or two walls, each with a single door; a large board keeps one, so the rooms
+        // still have holes to spare.
+        const int walls = across >= 7 && cells >= 30 && cells < kDenseFrom ? 2 : 1;
         std::vector<int> lines;
         if (walls == 1)
             lines.push_back(rng.range(2, across - 3));
@@ -141,7 +147,6 @@ CarveGoal silhouetteGoal(int cells, Rng& rng) {
             if (s.rows[static_cast<size_t>(y)][x] == 'x')
                 g.allowed[static_cast<size_t>(y * w + (mirror ? w - 1 - x : x))] = 1;
     g.minCells = g.maxCells = cells;
-    g.minCover = cells;
     return g;
 }
 
