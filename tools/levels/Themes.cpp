@@ -130,8 +130,9 @@ CarveGoal silhouetteGoal(int cells, Rng& rng) {
     for (const auto& s : silhouettes()) {
         int count = 0;
         for (const char* row : s.rows) count += static_cast<int>(std::count(row, row + std::strlen(row), 'x'));
-        // Nearly whole, so the picture still shows.
-        if (count >= cells && cells * 100 >= count * 85) near.push_back(&s);
+        // Nearly whole, so the picture still shows, but never quite: a picture kept to its last
+        // cell or two seldom has a stroke of one solution.
+        if (cells * 100 >= count * 85 && cells * 100 <= count * 95) near.push_back(&s);
     }
     if (near.empty()) return holesGoal(cells, rng);
     const Silhouette& s = *near[rng.below(static_cast<uint32_t>(near.size()))];
@@ -164,63 +165,67 @@ bool themeFromName(const std::string& name, Theme& out) {
 }
 
 const std::vector<Silhouette>& silhouettes() {
-    // Drawn to read at a glance in the level select's miniature: a clear outline, and inner
-    // holes only where the picture needs them (eyes, windows, a door).
+    // Drawn to read at a glance in the level select's miniature, and to carve with one solution:
+    // line art of strokes two cells wide round holes built into the picture (eyes, windows,
+    // slits, a hollow middle), few one-cell tips, as a stroke has only two ends, and mostly as
+    // many cells of one chessboard colour as of the other, as a stroke alternates them. The
+    // largest keep a tenth of the 9 x 12 box as holes; the carving drops about as much again.
     static const std::vector<Silhouette> pictures = {
-        {"arrow", {"..x..", ".xxx.", "xxxxx", "..x..", "..x..", "..x.."}},
-        {"plus", {".x.", "xxx", ".x.", ".x.", ".x."}},
-        {"moon", {"..xxx.", ".xxx..", "xxx...", "xxx...", "xxx...", ".xxx..", "..xxx."}},
-        {"boat", {"...x...", "..xx...", ".xxx...", "...x...", "xxxxxxx", ".xxxxx."}},
-        {"fish", {"...xx..", ".xxxx.x", "xxxxxxx", ".xxxx.x", "...xx.."}},
+        {"loop", {".xxx.", "xx.xx", "xx.xx", ".xxx."}},
+        {"ring", {".xxxx.", "xx..xx", "xx..xx", ".xxxx."}},
+        {"bowl", {"x....x", "xx..xx", "xxxxxx", ".xxxx."}},
+        {"boat", {"..x...", "..xx..", "..xxx.", "xxxxxx", ".xxxx."}},
+        {"arrow", {"..xx..", ".xxxx.", "xxxxxx", "..xx..", "..xx..", "..xx.."}},
+        {"plus", {"..xx..", "..xx..", "xxxxxx", "xxxxxx", "..xx..", "..xx.."}},
+        {"hourglass", {"xxxx", "xxxx", ".xx.", ".xx.", "xxxx", "xxxx"}},
+        {"magnet", {"xx..xx", "xx..xx", "xx..xx", "xxxxxx", ".xxxx."}},
+        {"arch", {".xxxx.", "xxxxxx", "xx..xx", "xx..xx", "xx..xx"}},
+        {"bone", {"xx....xx", "xxxxxxxx", "xxxxxxxx", "xx....xx"}},
+        {"mushroom", {".xxxx.", "xxxxxx", "xxxxxx", "..xx..", "..xx..", ".xxxx."}},
+        {"cup", {"xxxx..", "xxxxxx", "xxxx.x", "xxxxxx", "xxxx.."}},
+        {"hut", {"..xx..", ".xxxx.", "xxxxxx", "xxxxxx", "xx..xx", "xx..xx"}},
         {"heart", {".xx.xx.", "xxxxxxx", "xxxxxxx", ".xxxxx.", "..xxx..", "...x..."}},
-        {"ring", {".xxxx.", "xxxxxx", "xx..xx", "xx..xx", "xxxxxx", ".xxxx."}},
-        {"tree", {"...x...", "..xxx..", ".xxxxx.", "..xxx..", ".xxxxx.", "xxxxxxx", "...x...", "..xxx.."}},
-        {"hourglass", {"xxxxxxx", ".xxxxx.", "..xxx..", "...x...", "..xxx..", ".xxxxx.", "xxxxxxx"}},
-        {"cup", {"xxxxx.", "xxxxxx", "xxxx.x", "xxxx.x", "xxxxxx", "xxxxx.", ".xxx.."}},
-        {"anchor", {"...xxx...", "...x.x...", "...xxx...", ".xxxxxxx.", "....x....", "....x....", "....x....",
-                    "x...x...x", "xx..x..xx", ".xxxxxxx.", "..xxxxx.."}},
-        {"umbrella", {"...xxx...", ".xxxxxxx.", "xxxxxxxxx", "xxxxxxxxx", "x.x.x.x.x", "....x....", "....x....",
-                      "....x....", "....x....", "..x.x....", "..xxx...."}},
-        {"big fish", {"..xxxx...", ".xxxxxx.x", "xx.xxxxxx", "xxxxxxxxx", ".xxxxxx.x", "..xxxx..."}},
-        {"star", {"....x....", "...xxx...", "...xxx...", "xxxxxxxxx", ".xxxxxxx.", "..xxxxx..", ".xxxxxxx.",
-                  ".xxx.xxx.", ".xx...xx."}},
-        {"mushroom", {"...xxx...", ".xxxxxxx.", "xxxxxxxxx", "xx.xxx.xx", "xxxxxxxxx", "...xxx...", "...xxx...",
-                      "...xxx...", "..xxxxx.."}},
+        {"big ring", {".xxxx.", "xxxxxx", "xx..xx", "xx..xx", "xxxxxx", ".xxxx."}},
+        {"padlock", {".xxxx.", "xx..xx", "xxxxxx", "xxxxxx", "xx..xx", "xxxxxx"}},
+        {"big heart", {".xx..xx.", "xxxxxxxx", "xxxxxxxx", ".xxxxxx.", "..xxxx..", "...xx..."}},
+        {"mirror", {".xxxx.", "xxxxxx", "xx..xx", "xx..xx", "xx..xx", "xxxxxx", ".xxxx."}},
+        {"fort", {"xx.xx.xx", "xxxxxxxx", "xxxxxxxx", "xxx..xxx", "xxx..xxx"}},
+        {"mug", {"xxxxx.", "xxxxxx", "xxxx.x", "xxxx.x", "xxxxxx", "xxxxx.", ".xxx.."}},
+        {"tree", {"...xx...", "..xxxx..", ".xxxxxx.", "...xx...", "..xxxx..", ".xxxxxx.", "xxxxxxxx", "...xx...", "...xx..."}},
+        {"bell", {"...xx...", "..xxxx..", ".xxxxxx.", ".xx..xx.", ".xx..xx.", "xxxxxxxx", "xxxxxxxx", "...xx..."}},
+        {"fish", {"..xxxx...", ".xxxxxx.x", "xx.xxxxxx", "xxxxxxxxx", ".xxxxxx.x", "..xxxx..."}},
+        {"open heart", {".xxx.xxx.", "xxxxxxxxx", "xx..x..xx", "xx.....xx", "xx.....xx", ".xx...xx.", "..xx.xx..", "...xxx..."}},
+        {"lamp", {"..xxxx..", ".xxxxxx.", "xxxxxxxx", "xxxxxxxx", "...xx...", "...xx...", "...xx...", "..xxxx..", ".xxxxxx."}},
+        {"snowman", {"..xxxx..", "..x..x..", "..xxxx..", ".xxxxxx.", "xxx..xxx", "xx....xx", "xx....xx", "xxx..xxx", ".xxxxxx."}},
         {"crown", {"x...x...x", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.x.x.xx", "xxxxxxxxx"}},
-        {"castle", {"x.x.x.x.x", "xxxxxxxxx", ".xxxxxxx.", ".x.xxx.x.", ".xxxxxxx.", ".xxxxxxx.", ".xxx.xxx.",
-                    ".xx...xx.", ".xx...xx."}},
-        {"rocket", {"...x...", "..xxx..", ".xxxxx.", ".xxxxx.", ".xx.xx.", ".xxxxx.", ".xxxxx.", ".xxxxx.",
-                    "xxxxxxx", "xxxxxxx", "xx.x.xx", "x..x..x"}},
-        {"big heart", {".xxx.xxx.", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", ".xxxxxxx.", "..xxxxx..",
-                       "...xxx...", "....x...."}},
-        {"robot", {"....x....", "..xxxxx..", "..x.x.x..", "..xxxxx..", "....x....", "xxxxxxxxx", "x.xxxxx.x",
-                   "x.xxxxx.x", "x.xxxxx.x", "..xx.xx..", "..xx.xx..", ".xxx.xxx."}},
-        {"mug", {"xxxxxxx..", "xxxxxxxxx", "xxxxxxx.x", "xxxxxxx.x", "xxxxxxx.x", "xxxxxxxxx", "xxxxxxx..",
-                 ".xxxxx..."}},
-        {"fir", {"....x....", "...xxx...", "..xxxxx..", ".xxxxxxx.", "..xxxxx..", ".xxxxxxx.", "xxxxxxxxx",
-                 "..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", "...xxx...", "...xxx..."}},
-        {"apple", {"....x....", "....x....", ".xxxxxxx.", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx",
-                   "xxxxxxxxx", ".xxxxxxx.", "..xx.xx.."}},
-        {"cat", {"x.......x", "xx.....xx", "xxx...xxx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xxxxxxxxx",
-                 "xxxx.xxxx", ".xxxxxxx.", "..xxxxx.."}},
-        {"snowman", {"...xxx...", "..xxxxx..", "..xxxxx..", "...xxx...", "..xxxxx..", ".xxxxxxx.", "xxxxxxxxx",
-                     "xxxxxxxxx", "xxxxxxxxx", ".xxxxxxx.", "..xxxxx.."}},
-        {"rabbit", {".xx...xx.", ".xx...xx.", ".xx...xx.", ".xx...xx.", ".xxxxxxx.", "xxxxxxxxx", "xx.xxx.xx",
-                    "xxxxxxxxx", "xxxx.xxxx", ".xxxxxxx.", "..xxxxx.."}},
-        {"house", {"....x....", "...xxx...", "..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", ".xxxxxxx.", ".x.xxx.x.",
-                   ".xxxxxxx.", ".xxxxxxx.", ".xxx.xxx.", ".xxx.xxx.", ".xxx.xxx."}},
-        {"deep heart", {".xxx.xxx.", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", ".xxxxxxx.",
-                        ".xxxxxxx.", "..xxxxx..", "...xxx...", "....x...."}},
-        {"tower", {"x.x.x.x.x", "xxxxxxxxx", "xxxxxxxxx", ".xxxxxxx.", ".xxx.xxx.", ".xxxxxxx.", ".xxxxxxx.",
-                   ".xxx.xxx.", ".xxxxxxx.", ".xxxxxxx.", ".xxx.xxx.", ".xxx.xxx."}},
-        {"big cat", {"x.......x", "xx.....xx", "xxx...xxx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx",
-                     "xxxxxxxxx", "xxxx.xxxx", "xxxxxxxxx", ".xxxxxxx.", "..xxxxx.."}},
-        {"ghost", {"..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx",
-                   "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "x.xx.xx.x"}},
-        {"big ghost", {"..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx",
-                       "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "x.xx.xx.x"}},
-        {"fort", {"x.x.x.x.x", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx",
-                  "xx.xxx.xx", "xxxxxxxxx", "xxxx.xxxx", "xxx...xxx", "xxx...xxx"}},
+        {"frame", {".xxxxxx.", "xxxxxxxx", "xx....xx", "xx....xx", "xx....xx", "xx....xx", "xxxxxxxx", ".xxxxxx."}},
+        {"star", {"....x....", "...xxx...", "...xxx...", "xxxxxxxxx", ".xxxxxxx.", "..xx.xx..", ".xxxxxxx.", ".xxx.xxx.", ".xx...xx."}},
+        {"big mug", {"xxxxxx..", "xxxxxxxx", "xxxxxx.x", "xxxxxx.x", "xxxxxxxx", "xxxxxx..", ".xxxx..."}},
+        {"pumpkin", {"...xx...", ".xxxxxx.", "xxxxxxxx", "xx.xx.xx", "xxxxxxxx", "xx....xx", "xxxxxxxx", ".xxxxxx."}},
+        {"tower", {"xx...xx", "xxxxxxx", "xxxxxxx", "xx.x.xx", "xx.x.xx", "xxxxxxx", "xxxxxxx", "xx...xx", "xx...xx"}},
+        {"small window", {"xxxxxxx", "xx.x.xx", "xx.x.xx", "xx.x.xx", "xxxxxxx", "xx.x.xx", "xx.x.xx", "xx.x.xx", "xxxxxxx"}},
+        {"smiley", {".xxxxxx.", "xxxxxxxx", "xx.xx.xx", "xxxxxxxx", "x.xxxx.x", "xx....xx", "xxxxxxxx", ".xxxxxx."}},
+        {"crate", {"xxxxxxxx", "xx.xx.xx", "xx.xx.xx", "xxxxxxxx", "xxxxxxxx", "xx.xx.xx", "xx.xx.xx", "xxxxxxxx"}},
+        {"small owl", {"xx....xx", "xxxxxxxx", "xx.xx.xx", "xx.xx.xx", "xxxxxxxx", "xxx..xxx", "xxxxxxxx", ".xxxxxx.", ".xx..xx."}},
+        {"cabinet", {"xxxxxxx", "xx.x.xx", "xx.x.xx", "xx.x.xx", "xxxxxxx", "xxxxxxx", "xx.x.xx", "xx.x.xx", "xx.x.xx", "xxxxxxx"}},
+        {"kitten", {"x......x", "xx....xx", "xxx..xxx", "xxxxxxxx", "xx.xx.xx", "xx.xx.xx", "xxxxxxxx", "xxx..xxx", "xxxxxxxx", ".xxxxxx."}},
+        {"house", {"...xxx...", "..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", ".xxxxxxx.", ".x..x..x.", ".x..x..x.", ".xxxxxxx.", ".xxxxxxx.", ".xx...xx.", ".xx...xx.", ".xx...xx."}},
+        {"cat", {"x.......x", "xx.....xx", "xxx...xxx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xxxxxxxxx", "xxxx.xxxx", ".xxxxxxx.", "..xxxxx.."}},
+        {"cottage", {"...xx...", "..xxxx..", ".xxxxxx.", "xxxxxxxx", "xxxxxxxx", "xx.xx.xx", "xx.xx.xx", "xxxxxxxx", "xxx..xxx", "xxx..xxx", "xxx..xxx"}},
+        {"rabbit", {".xx...xx.", ".xx...xx.", ".xx...xx.", ".xx...xx.", ".xxxxxxx.", "xxxxxxxxx", "xx.xxx.xx", "xxxxxxxxx", "xxxx.xxxx", ".xxxxxxx.", "..xxxxx.."}},
+        {"door", {".xxxxx.", "xxxxxxx", "xx.x.xx", "xx.x.xx", "xx.x.xx", "xxxxxxx", "xxxxxxx", "xx.x.xx", "xx.x.xx", "xx.x.xx", "xxxxxxx", "xxxxxxx"}},
+        {"big tower", {"xx.xx.xx", "xxxxxxxx", "xxxxxxxx", ".xx..xx.", ".xx..xx.", ".xxxxxx.", ".xxxxxx.", ".xx..xx.", ".xx..xx.", ".xxxxxx.", "xxxxxxxx", "xxxxxxxx"}},
+        {"narrow window", {"xxxxxxxx", "xxxxxxxx", "xx.xx.xx", "xx.xx.xx", "xx.xx.xx", "xxxxxxxx", "xx.xx.xx", "xx.xx.xx", "xx.xx.xx", "xxxxxxxx", "xxxxxxxx"}},
+        {"big cat", {"xx.....xx", "xxx...xxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxx.xxxx", "xx.x.x.xx", "xxxxxxxxx", ".xxxxxxx.", "..xxxxx.."}},
+        {"small castle", {"xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxx...xxx", "xxx...xxx", "xxx...xxx", "xxx...xxx"}},
+        {"window", {"xxxxxxxxx", "xxxxxxxxx", "xx..x..xx", "xx..x..xx", "xx..x..xx", "xxxxxxxxx", "xxxxxxxxx", "xx..x..xx", "xx..x..xx", "xx..x..xx", "xxxxxxxxx", "xxxxxxxxx"}},
+        {"glass door", {"xxxxxxxx", "xxxxxxxx", "xx.xx.xx", "xx.xx.xx", "xx.xx.xx", "xxxxxxxx", "xxxxxxxx", "xx.xx.xx", "xx.xx.xx", "xx.xx.xx", "xxxxxxxx", "xxxxxxxx"}},
+        {"ghost", {"..xxxxx..", ".xxxxxxx.", "xxxxxxxxx", "xx..x..xx", "xx..x..xx", "xxxxxxxxx", "xxxxxxxxx", "xx.....xx", "xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx"}},
+        {"castle", {"xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xxx...xxx", "xxx...xxx", "xxx...xxx", "xxx...xxx"}},
+        {"owl", {"xx.....xx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxx.xxxx", "xxxxxxxxx", "xxx.x.xxx", "xxxxxxxxx", ".xxxxxxx.", "..xx.xx.."}},
+        {"cupboard", {"xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxx.xxxx", "xxxx.xxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xx.....xx"}},
+        {"gate", {"xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx"}},
+        {"tall window", {"xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx"}},
     };
     return pictures;
 }

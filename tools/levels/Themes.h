@@ -30,7 +30,7 @@ struct Silhouette {
     std::vector<const char*> rows;  // 'x' a cell of the picture, '.' none
 };
 
-// Pictures of 7 to 95 cells, each inside the largest board (9 columns, 12 rows).
+// Pictures of 14 to 96 cells, each inside the largest board (9 columns, 12 rows).
 const std::vector<Silhouette>& silhouettes();
 
 // A goal for a board of exactly `cells` cells in the theme, drawn from `seed`; the caller sets
