@@ -226,6 +226,8 @@ const std::vector<Silhouette>& silhouettes() {
         {"cupboard", {"xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxx.xxxx", "xxxx.xxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xx.....xx"}},
         {"gate", {"xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx"}},
         {"tall window", {"xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx"}},
+        {"shelves", {"xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx"}},
+        {"grille", {"xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx", "xxxxxxxxx", "xx.xxx.xx", "xx.xxx.xx", "xxxxxxxxx"}},
     };
     return pictures;
 }
