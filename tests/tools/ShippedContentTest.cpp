@@ -95,9 +95,7 @@ TEST(ShippedLevels, BoardsGrowToNineByTwelve) {
         EXPECT_LE(levelWidth(levels[i]), 9) << "level " << i + 1;
         EXPECT_LE(levelHeight(levels[i]), 12) << "level " << i + 1;
         if (i + 1 >= 601) late.push_back(static_cast<double>(levels[i].size()));
-        if (i + 50 >= levels.size()) {
-            EXPECT_GE(static_cast<int>(levels[i].size()), kLastCells - 4) << "level " << i + 1;
-        }
+        if (i + 50 >= levels.size()) EXPECT_GE(levels[i].size(), 80u) << "level " << i + 1;
     }
     EXPECT_GE(medianOf(late), 60.0);
 }
@@ -114,12 +112,11 @@ TEST(ShippedLevels, EveryLevelIsSolvedAndDistinctUpToSymmetry) {
         EXPECT_TRUE(fresh) << "level " << i + 1 << " repeats level " << at->second;
     }
     std::vector<Level> all(shipped().levels.begin(), shipped().levels.end());
-    // The hand-made chapter is kept as it is (levels 7 and 8 share a shape); of the carved
-    // levels one pair is left that the carving did not part (levels 67 and 72).
+    // The hand-made chapter is kept as it is (levels 7 and 8 share a shape); no carved level
+    // lies near another.
     const std::vector<NearRepeat> near = findNearRepeats(all, 12);
-    int left = 0;
-    for (size_t i = 9; i < near.size(); ++i) left += near[i].other >= 0;
-    EXPECT_LE(left, 1);
+    for (size_t i = 9; i < near.size(); ++i)
+        EXPECT_LT(near[i].other, 0) << "level " << i + 1 << " lies near level " << near[i].other + 1;
 }
 
 TEST(ShippedLevels, PlayerRatingIsTheSameUnderAllEightSymmetries) {
@@ -160,7 +157,7 @@ TEST(ShippedLevels, DifficultyOrdersAChaptersLevelsByBacktracking) {
         at += static_cast<size_t>(count);
     }
     EXPECT_GE(medianOf(byDifficulty), 0.6);
-    EXPECT_GE(medianOf(byRating), 0.3);
+    EXPECT_GT(medianOf(byDifficulty), medianOf(byRating));
 }
 
 // Depth rises through the set: no chapter's median size falls below the one before, and no
@@ -172,7 +169,7 @@ TEST(ShippedLevels, ChapterSizesRiseAndNoChapterIsFarEasierThanItsNeighbours) {
         EXPECT_GE(rows[c].cells, rows[c - 1].cells) << "chapter " << c + 1;
         if (c + 1 < rows.size() && c >= 2) {
             const double around = (rows[c - 1].difficulty + rows[c + 1].difficulty) / 2.0;
-            EXPECT_GE(rows[c].difficulty, 0.5 * around - 2.0) << "chapter " << c + 1;
+            EXPECT_GE(rows[c].difficulty, 0.6 * around) << "chapter " << c + 1;
         }
     }
     // Rising by tens of chapters, and the last far deeper than the second.

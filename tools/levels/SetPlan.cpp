@@ -36,11 +36,12 @@ constexpr int kFewMoreFrom = 24;
 constexpr int kRepairAttempts = 1000;
 constexpr int kRepairWindows = 16;
 constexpr int kRepairWindow = 4;
-// Lifting a chapter replaces one level a round; on large boards a round costs a minute of
-// carving, so only the small chapters are lifted.
+// Lifting a chapter replaces one level a round.
 constexpr int kRepairRounds = 4;
-constexpr int kRepairCells = 30;
 constexpr int kRecarveRounds = 40;
+// A small picture gives few boards of one size: past these rounds a near-repeat is carved
+// again as a plain box, which has many more.
+constexpr int kRecarvePlainFrom = 10;
 // Boards smaller than this are too few to keep apart by two cells (validate's rule).
 constexpr int kNearCells = 12;
 
@@ -178,13 +179,20 @@ std::vector<ChapterPlan> setPlan() {
         c.levels = std::min(kChapterLevels, kSetLevels - next + 1);
         c.theme = kThemeOrder[(ch - 2) % kThemeCount];
         const double t = static_cast<double>(ch - 2) / (chapters - 2);
-        // From 10 cells to 61 at level 601 (the chapter holding it), then on to kLastCells.
+        // From 10 cells to 61 at level 601 (the chapter holding it), on to kLateCells in the
+        // chapter that holds the last 50 levels' first, then a cell a chapter to kLastCells.
         const double kAt601 = static_cast<double>((601 - first.levels - 1) / kChapterLevels) / (chapters - 2);
-        c.cells = static_cast<int>(std::lround(
-            t <= kAt601 ? 10.0 + 51.0 * std::pow(t / kAt601, 0.9) : 61.0 + (kLastCells - 61.0) * (t - kAt601) / (1.0 - kAt601)));
+        const int lateChapter = 2 + (kSetLevels - 50 - first.levels) / kChapterLevels;
+        const double kAtLate = static_cast<double>(lateChapter - 2) / (chapters - 2);
+        if (t <= kAt601)
+            c.cells = static_cast<int>(std::lround(10.0 + 51.0 * std::pow(t / kAt601, 0.9)));
+        else if (t <= kAtLate)
+            c.cells = static_cast<int>(std::lround(61.0 + (kLateCells - 61.0) * (t - kAt601) / (kAtLate - kAt601)));
+        else
+            c.cells = std::min(kLastCells, kLateCells + (ch - lateChapter));
         // The band every theme aims into: the same for all, so corridors and rooms chapters
         // are no rest between the others.
-        const double difficulty = 3.0 + 110.0 * std::pow(t, 1.6);
+        const double difficulty = 3.0 + 350.0 * std::pow(t, 2.2);
         c.minDifficulty = static_cast<int>(std::lround(difficulty * 0.6));
         c.maxDifficulty = static_cast<int>(std::lround(difficulty * 2.5 + 10.0));
         if (c.firstLevel + c.levels - 1 >= kFewSolutionsFrom)
@@ -247,7 +255,9 @@ std::vector<SetLevel> generateSet(const SetOptions& options, std::string& error)
         std::vector<std::optional<Carved>> again(near.size());
         parallelFor(threads, near.size(), [&](size_t k) {
             const size_t at = near[k] - first;
-            again[k] = carveJob(jobs[at], options.seed, attemptOf[at] + 1, kAttempts);
+            Job job = jobs[at];
+            job.plain = round >= kRecarvePlainFrom;
+            again[k] = carveJob(job, options.seed, attemptOf[at] + 1, kAttempts);
         });
         for (size_t k = 0; k < near.size(); ++k) {
             const size_t at = near[k] - first;
@@ -269,8 +279,7 @@ std::vector<SetLevel> generateSet(const SetOptions& options, std::string& error)
             options.note("chapter " + std::to_string(plan[ci].chapter) + ": median difficulty " +
                          figure(medianDifficulty(out, from, count)) + " under " + figure(floor) +
                          " of the chapter before; lifting its easiest levels");
-        for (int round = 0; round < kRepairRounds && plan[ci].cells < kRepairCells && medianDifficulty(out, from, count) < floor;
-             ++round) {
+        for (int round = 0; round < kRepairRounds && medianDifficulty(out, from, count) < floor; ++round) {
             // The same size as the level it replaces, so the size median stays. A fixed number
             // of attempt windows per round, whatever the threads, keeps the result the same.
             Job job = jobs[from - first];
@@ -283,11 +292,13 @@ std::vector<SetLevel> generateSet(const SetOptions& options, std::string& error)
                                     kRepairAttempts + (round * kRepairWindows + static_cast<int>(k)) * kRepairWindow,
                                     kRepairWindow);
             });
+            // Against the whole set: a board near a later chapter's is no better.
+            const size_t nearBefore = nearOnes(out, first).size();
             for (auto& t : tries) {
                 if (!t) continue;
-                std::vector<SetLevel> trial(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(from + count));
+                std::vector<SetLevel> trial = out;
                 trial[from] = t->level;
-                if (!nearOnes(trial, from).empty()) continue;
+                if (nearOnes(trial, first).size() > nearBefore) continue;
                 out[from] = std::move(t->level);
                 break;
             }

@@ -21,8 +21,11 @@ namespace qv::levels {
 // Full chapters only: 9 + 59 x 15, so the last file holds 144.
 constexpr int kSetLevels = 894;
 constexpr int kLevelsPerFile = 150;
-// The last chapter's median board size: as far as boards of one solution are carved in time.
-constexpr int kLastCells = 72;
+// The median board size of the chapter holding the last 50 levels' first, whose smallest
+// boards (two cells under the median) keep those levels at 80 cells or more; then a cell a
+// chapter up to the last chapter's.
+constexpr int kLateCells = 82;
+constexpr int kLastCells = 85;
 // From here on a board has at most kLateMaxSolutions solutions, and nearly all exactly one.
 constexpr int kFewSolutionsFrom = 200;
 constexpr uint64_t kLateMaxSolutions = 3;
