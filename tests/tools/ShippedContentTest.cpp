@@ -95,7 +95,9 @@ TEST(ShippedLevels, BoardsGrowToNineByTwelve) {
         EXPECT_LE(levelWidth(levels[i]), 9) << "level " << i + 1;
         EXPECT_LE(levelHeight(levels[i]), 12) << "level " << i + 1;
         if (i + 1 >= 601) late.push_back(static_cast<double>(levels[i].size()));
-        if (i + 50 >= levels.size()) EXPECT_GE(levels[i].size(), 80u) << "level " << i + 1;
+        if (i + 50 >= levels.size()) {
+            EXPECT_GE(levels[i].size(), 80u) << "level " << i + 1;
+        }
     }
     EXPECT_GE(medianOf(late), 60.0);
 }

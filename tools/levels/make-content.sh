@@ -2,7 +2,7 @@
 # Regenerates the shipped level files and match tables in assets/config/ from fixed command
 # lines. The output is committed content: run this only to change the levels on purpose, then
 # review and commit the JSON files it writes. The same tool gives the same files on any machine
-# and any number of cores; carving all 900 levels takes a few minutes.
+# and any number of cores; carving all 894 levels takes about twenty minutes on 15 cores.
 #   QV_BUILD_DIR=/path/to/build tools/levels/make-content.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
