@@ -171,7 +171,7 @@ TEST(ShippedLevels, ChapterSizesRiseAndNoChapterIsFarEasierThanItsNeighbours) {
         EXPECT_GE(rows[c].cells, rows[c - 1].cells) << "chapter " << c + 1;
         if (c + 1 < rows.size() && c >= 2) {
             const double around = (rows[c - 1].difficulty + rows[c + 1].difficulty) / 2.0;
-            EXPECT_GE(rows[c].difficulty, 0.6 * around) << "chapter " << c + 1;
+            EXPECT_GE(rows[c].difficulty, 0.7 * around) << "chapter " << c + 1;
         }
     }
     // Rising by tens of chapters, and the last far deeper than the second.
