@@ -15,8 +15,8 @@
 // Forced moves and choices where every move finishes are free. The wrong tries weigh most:
 // they are what a player undoes, so a board he backtracks much in rates above one of the same
 // size he reasons his way through. The weights order the shipped chapters' levels by how much a
-// careful player backtracks in them (rank correlation 0.67 inside a chapter, the rating alone
-// 0.37; `report` prints both).
+// careful player backtracks in them (rank correlation 0.70 inside a chapter, the rating alone
+// 0.22; `report` prints both).
 #pragma once
 
 #include <cstdint>
