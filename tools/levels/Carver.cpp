@@ -185,8 +185,7 @@ private:
             for (int d = 0; d < 4; ++d) {
                 const int c = neighbour(a, d), e = neighbour(b, d);
                 if (!open(c) || !open(e)) continue;
-                path_.insert(path_.begin() + static_cast<std::ptrdiff_t>(i + 1), {c, e});
-                used_[static_cast<size_t>(c)] = used_[static_cast<size_t>(e)] = 1;
+                goRound(i, c, e);
                 ++checks;
                 if (fewEnough()) return true;
                 path_.erase(path_.begin() + static_cast<std::ptrdiff_t>(i + 1), path_.begin() + static_cast<std::ptrdiff_t>(i + 3));
@@ -194,6 +193,12 @@ private:
             }
         }
         return false;
+    }
+
+    // The stroke from link i to i + 1 goes through c and e, its two free neighbours on one side.
+    void goRound(size_t i, int c, int e) {
+        path_.insert(path_.begin() + static_cast<std::ptrdiff_t>(i + 1), {c, e});
+        used_[static_cast<size_t>(c)] = used_[static_cast<size_t>(e)] = 1;
     }
 
     // The same change as a plain move of the search: the score judges it.
@@ -205,8 +210,7 @@ private:
             const int d = static_cast<int>(rng_.below(4));
             const int c = neighbour(path_[i], d), e = neighbour(path_[i + 1], d);
             if (!open(c) || !open(e)) continue;
-            path_.insert(path_.begin() + static_cast<std::ptrdiff_t>(i + 1), {c, e});
-            used_[static_cast<size_t>(c)] = used_[static_cast<size_t>(e)] = 1;
+            goRound(i, c, e);
             return true;
         }
         return false;
@@ -310,23 +314,13 @@ private:
         for (int d = 0; d < 4; ++d)
             if (open(neighbour(end, d))) options[n++] = neighbour(end, d);
         if (n == 0) return false;
-        const int pick = options[rng_.below(static_cast<uint32_t>(n))];
-        used_[static_cast<size_t>(pick)] = 1;
-        if (front)
-            path_.push_front(pick);
-        else
-            path_.push_back(pick);
+        place(options[rng_.below(static_cast<uint32_t>(n))], front);
         return true;
     }
 
     bool retract(bool front) {
         if (path_.size() <= 2) return false;
-        const int end = front ? path_.front() : path_.back();
-        used_[static_cast<size_t>(end)] = 0;
-        if (front)
-            path_.pop_front();
-        else
-            path_.pop_back();
+        unplace(front);
         return true;
     }
 
